@@ -1,0 +1,4 @@
+// The upload tables built from the schedule.
+#include "shell/tformmain.h"
+
+void TFormMain::FreeUploadTables() {}

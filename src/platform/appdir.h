@@ -1,0 +1,10 @@
+#pragma once
+// The program folder: the executable's folder, or the folder named by ORVELKAM_HOME
+// (tests and installed copies). Always ends with "/".
+#include <QString>
+
+namespace ProgramFolder {
+QString AppDir();
+// The main settings file: the program's name with ".ini", in the program folder.
+QString SettingsFilePath();
+}  // namespace ProgramFolder

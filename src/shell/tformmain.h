@@ -1,0 +1,290 @@
+#pragma once
+// The main window and the program's central object. Every other window reaches the shared
+// state through the global FormMain. Members are grouped by concern; the settings members
+// are named after their keys (Settings.User.FlagMultiComm, Settings.Main.PortUse1, ...).
+#include <QColor>
+#include <QMainWindow>
+#include <QPointer>
+#include <QStringList>
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+#include "shell/settings.h"
+
+class QAction;
+class QComboBox;
+class QFrame;
+class QLabel;
+class QMenu;
+class QPushButton;
+class QSplitter;
+class QTableWidget;
+class QTextEdit;
+class QTimer;
+class QToolBar;
+class QToolButton;
+class QWidget;
+
+// Dialog classes of the other areas; the main window holds a pointer to each while it is open.
+class TFormComPort;
+class TFormControl;
+class TFormSignSeting;
+class TFormOnOffTime;
+class TFormFont;
+class TFormEtcSetting;
+class TFormTimeSet;
+class TFormMessageInfo;
+class TFormText;
+class TFormEntSet;
+class TFormGolfDataTime;
+class TFormQIRAImage;
+class TFormTempSetup;
+class TFormTotSetup;
+class TFormIOState;
+class TFormFirmware;
+class TFormLog;
+class TFormAbout;
+
+// The folder tree below the program folder. Every folder but DataDir is given without a
+// trailing separator, relative to AppDir; AppDir ends with "/".
+struct ProgramFolders {
+  QString AppDir;
+  QString DataDir = "Data/";
+  QString TextDir = "Data/Text";
+  QString ImageDir = "Data/Image";
+  QString SchDir = "Data/Sch";
+  QString VideoDir = "Data/Video";
+  QString SysDir = "Sys";
+  QString FontDir = "Sys/Font";
+  QString SkinDir = "Sys/Skin";
+  QString SdMemoryDir = "SD_Memory";
+  QString LogDir = "Log";
+  QString BackupDir = "Sys/Backup";
+  QString DefaultSchName = "Default.sch";
+  QString DefaultSpeedText = "20";
+  QString DefaultStayTimeText = "2";
+  QString SkinFile;
+
+  // The folders in creation order (parents before children).
+  QStringList creationOrder() const {
+    return {DataDir, TextDir, ImageDir, SchDir, VideoDir, SysDir, FontDir, SkinDir, SdMemoryDir, LogDir, BackupDir};
+  }
+};
+
+// The language texts and the name lists built from them.
+struct LanguageState {
+  static constexpr int kSlots = 823;
+  std::vector<QString> LangTable = std::vector<QString>(kSlots);
+  std::vector<QString> FileTypeNames = std::vector<QString>(100);
+  std::vector<QString> EffectNames = std::vector<QString>(10);
+  std::vector<QString> DirectionNames = std::vector<QString>(39);
+  // Entries 1 to 10 are used; entry 0 stays empty.
+  std::array<QString, 11> GroupNameItems;
+  std::array<QString, 11> GroupNames;
+  int GridCharset = 1;
+};
+
+// Run-time flags and counters shared by the areas.
+struct RunState {
+  uint8_t AbortFlag = 0;
+  uint8_t SkipSavePrompt = 0;
+  uint8_t ScheduleSaved = 0;
+  int Tag = 0;  // 2 marks a close the user asked for with the exit button or menu item
+  int PreviewRepeatIndex = 1;
+  int SchedulePageTotal = 0;
+  int VideoFrameTotal = 0;
+  int32_t ServerCommFail = 0;
+  uint8_t ConnectWaitBusy = 0;
+  uint32_t ServerCheckDeadline = 0;
+  int BoardCount = 0;
+  int TextEditorMode = 0;
+  bool ClosingDone = false;
+};
+
+class TFormMain : public QMainWindow {
+  Q_OBJECT
+
+ public:
+  explicit TFormMain(QWidget* owner = nullptr);
+  ~TFormMain() override;
+
+  // The start-up sequence, run once after construction.
+  void FormCreate();
+
+  // --- settings files ---
+  void LoadSettings();
+  // Writes every key; a refused write is logged and the program goes on. Returns false on failure.
+  bool SaveSettings();
+  void LoadGroupNames();
+  bool SaveGroupNames();
+  void LoadServerCommFail();
+  bool SaveServerCommFail();
+  QString SettingsFilePath() const;
+  static QString GetVersionInfoText(const QString& valueName);
+
+  // --- closing ---
+  void BitBtnPCloseClick();
+  // Decides whether the window may close; runs the closing steps when it may.
+  bool FormCloseQuery();
+  // A close that asks nothing (system shutdown, SIGTERM).
+  void CloseWithoutAsking();
+
+  // --- language (lang area) ---
+  void LoadLanguage(const QString& language);
+  void ApplyLanguageTexts();
+  QString LangText(const QString& key) const;
+
+  // --- communication log (link area) ---
+  void AddCommLog(const QString& prefix, const QString& text, const QColor& colour);
+  void DeleteOldLogFiles(const QString& folder);
+  void BLogClearClick();
+
+  // --- board link (link area) ---
+  bool OpenLink(bool isTcp, const QString& portName, int baudIndex, int dtrMode, int rtsMode, const QString& host,
+                int32_t tcpPort, bool useDns, const QString& logPrefix);
+  bool CloseLink(bool isTcp);
+  void CloseAllLinks();
+  void StartRelayServer();
+  bool WriteBoardTable(const QString& path);
+
+  // --- parameter file (shell area) ---
+  int AccessParamFile(const QString& path, int mode);
+
+  // --- layout (shell area) ---
+  void ApplyOptionLayout();
+  void FormResize();
+  void ShowBoardPanel();
+
+  // --- schedule (schedule area) ---
+  void BNewClick();
+  void BSaveClick();
+  void BCloseClick();
+  void FreeUploadTables();
+
+  // --- server texts (servertext area) ---
+  bool LoadServerPathFile(const QString& path);
+  void SendServerDataToBoards();
+  void BootTimerTimer();
+  void NowTimerTimer();
+  void GolfTimerTimer();
+
+  // --- setup (setup area) ---
+  bool SaveIOStateData(const QString& path);
+
+  // --- shared state ---
+  ProgramFolders Folders;
+  MainSettings Settings;
+  LanguageState Lang;
+  RunState Run;
+  QStringList VersionParts;
+  std::array<uint8_t, 196> ParamBlock{};
+  int PreviewScale = 1;
+  int MidBoardSize = 0;
+  int SmallBoardSize = 0;
+
+  // Open dialogs (null while closed).
+  TFormComPort* OpenComPortDialog = nullptr;
+  TFormControl* OpenControlDialog = nullptr;
+  TFormSignSeting* OpenBoardSizeDialog = nullptr;
+  TFormOnOffTime* OpenPowerTimeDialog = nullptr;
+  TFormFont* OpenBoardFontDialog = nullptr;
+  TFormEtcSetting* OpenEtcSettingDialog = nullptr;
+  TFormTimeSet* OpenInfoTextDialog = nullptr;
+  TFormMessageInfo* OpenMeasureTextDialog = nullptr;
+  TFormText* OpenTextEditor = nullptr;
+  TFormEntSet* OpenTextMessageDialog = nullptr;
+  TFormGolfDataTime* OpenServerTextDialog = nullptr;
+  TFormQIRAImage* OpenDisplayListDialog = nullptr;
+  TFormTempSetup* OpenTempDialog = nullptr;
+  TFormTotSetup* OpenSetupHub = nullptr;
+  TFormIOState* OpenIOStateDialog = nullptr;
+  TFormFirmware* OpenFirmwareDialog = nullptr;
+  TFormLog* OpenLogViewer = nullptr;
+  TFormAbout* OpenAboutBox = nullptr;
+
+  // --- controls (object names are the design names) ---
+  QMenu* MenuFile = nullptr;
+  QMenu* MenuEdit = nullptr;
+  QMenu* MenuFormat = nullptr;
+  QMenu* MenuOnline = nullptr;
+  QMenu* MenuSetup = nullptr;
+  QMenu* MenuShow = nullptr;
+  QMenu* MenuQuality = nullptr;
+  QMenu* MenuOption = nullptr;
+  QMenu* MenuHelp = nullptr;
+  QAction* mmNew = nullptr;
+  QAction* mmOpen = nullptr;
+  QAction* mmSave = nullptr;
+  QAction* mmSaveAs = nullptr;
+  QAction* mmExit = nullptr;
+  QAction* mmPreview = nullptr;
+  QAction* NBoardTime = nullptr;
+  QToolBar* ToolbarMain = nullptr;
+  QTableWidget* StringGrid = nullptr;
+  QTextEdit* RichEditLog = nullptr;
+  QPushButton* BLogClear = nullptr;
+  QPushButton* BitBtnPClose = nullptr;
+  QPushButton* BNew = nullptr;
+  QPushButton* BOpen = nullptr;
+  QPushButton* BSave = nullptr;
+  QPushButton* BSaveAs = nullptr;
+  QPushButton* BClose = nullptr;
+  QPushButton* BAdd = nullptr;
+  QPushButton* BDelete = nullptr;
+  QPushButton* BModify = nullptr;
+  QPushButton* BDupe = nullptr;
+  QPushButton* BUp = nullptr;
+  QPushButton* BDown = nullptr;
+  QToolButton* SpeedButtonPreview = nullptr;
+  QToolButton* SpeedButtonSchTransfer = nullptr;
+  QToolButton* SpeedButtonFileTransfer = nullptr;
+  QToolButton* SpeedButtonPlay = nullptr;
+  QToolButton* SpeedButtonSlide = nullptr;
+  QPushButton* BitBtnFirst = nullptr;
+  QPushButton* BitBtnPrev = nullptr;
+  QPushButton* BitBtnNext = nullptr;
+  QPushButton* BitBtnLast = nullptr;
+  QComboBox* cbQIDRAddress = nullptr;
+  QComboBox* cbSign = nullptr;
+  QFrame* PanelSchedule = nullptr;
+  QLabel* PanelSchName = nullptr;
+  QFrame* PanelPreView = nullptr;
+  QLabel* PanelShowName = nullptr;
+  QFrame* PanelBoardMain = nullptr;
+  QFrame* PBoardSide = nullptr;
+  QFrame* PanelPreMain = nullptr;
+  QFrame* PanelBoard = nullptr;
+  QFrame* PanelMidBoard = nullptr;
+  QFrame* PanelSmlBoard = nullptr;
+  QFrame* PanelPreviewButton = nullptr;
+  QFrame* TePanel1 = nullptr;
+  QSplitter* Splitter1 = nullptr;
+  QSplitter* Splitter2 = nullptr;
+  QSplitter* Splitter3 = nullptr;
+  QSize Image6Size;  // the hidden work image of the preview
+  QTimer* BootTimer = nullptr;
+  QTimer* NowTimer = nullptr;
+  QTimer* GolfTimer = nullptr;
+
+ protected:
+  void closeEvent(QCloseEvent* event) override;
+  void showEvent(QShowEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+
+ private:
+  void BuildFolderTree();
+  void BuildControls();
+  void LayOutPreviewGeometry();
+  void FillBoardAddressList();
+  void RunClosingSteps(bool askedUser);
+  QString SysFile(const QString& name) const;
+
+  bool closeAllowed_ = false;
+};
+
+extern TFormMain* FormMain;
+
+// The version of the program as a text ("3.4.3.0").
+QString ProgramVersionText();
