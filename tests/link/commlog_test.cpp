@@ -10,7 +10,7 @@
 #include "platform/inifile.h"
 #include "platform/localclock.h"
 #include "shell/tformmain.h"
-#include "support/testenv.h"
+#include "support/logfixture.h"
 
 using testenv::cp949;
 
@@ -22,36 +22,10 @@ QColor lineColour(const QTextEdit* pane, int line) {
   return pane->document()->findBlockByNumber(line).begin().fragment().charFormat().foreground().color();
 }
 
-// Sets a file's modification time (the file must be opened for that).
-void touch(const QString& path, const QDateTime& time) {
-  QFile f(path);
-  ASSERT_TRUE(f.open(QIODevice::Append)) << path.toStdString();
-  ASSERT_TRUE(f.setFileTime(time, QFileDevice::FileModificationTime));
-}
-
-class CommLogTest : public testenv::ProgramFolderTest {
+class CommLogTest : public testenv::LogWindowTest {
  protected:
-  void SetUp() override {
-    ProgramFolderTest::SetUp();
-    now = kNow;
-    LocalClock::SetSource([this] { return now; });
-    form = std::make_unique<TFormMain>();
-    MainSection& m = form->Settings.Main;
-    m.LogAutoSave = 1;
-    m.LogFileCnt = 1;
-    m.OldLogDate = "20131016";
-    m.LogLife = 7;
-  }
-  void TearDown() override {
-    form.reset();
-    LocalClock::SetSource({});
-    ProgramFolderTest::TearDown();
-  }
   QTextEdit* pane() const { return form->RichEditLog; }
   QStringList logFiles() const { return QDir(path("Log")).entryList(QDir::Files | QDir::Hidden, QDir::Name); }
-
-  QDateTime now;
-  std::unique_ptr<TFormMain> form;
 };
 
 TEST(CommLogLayout, LineAndFileName) {
@@ -171,7 +145,7 @@ TEST_F(CommLogTest, OldLogFilesGoByAgeAndExactName) {
                            {"20131016_1.log", kNow, true}};
   for (const Entry& e : entries) {
     writeFile(QString("Log/") + e.name, "x\r\n");
-    touch(path(QString("Log/") + e.name), e.time);
+    testenv::SetModificationTime(path(QString("Log/") + e.name), e.time);
   }
   QDir().mkdir(path("Log/old.log"));
   const QString folder = path("Log/");
@@ -195,9 +169,9 @@ TEST_F(CommLogTest, OldLogFilesGoByAgeAndExactName) {
 TEST_F(CommLogTest, StartBannerReachesTodaysFileAndOldFilesGo) {
   form.reset();
   writeFile("Log/20131001_1.log", "old\r\n");
-  touch(path("Log/20131001_1.log"), kNow.addDays(-15));
+  testenv::SetModificationTime(path("Log/20131001_1.log"), kNow.addDays(-15));
   writeFile("Log/20131012_1.log", "recent\r\n");
-  touch(path("Log/20131012_1.log"), kNow.addDays(-4));
+  testenv::SetModificationTime(path("Log/20131012_1.log"), kNow.addDays(-4));
 
   TFormMain main;
   main.FormCreate();

@@ -14,10 +14,9 @@
 #include <QTimer>
 
 #include "link/commlog.h"
-#include "platform/localclock.h"
 #include "shell/tformlog.h"
 #include "shell/tformmain.h"
-#include "support/testenv.h"
+#include "support/logfixture.h"
 
 using testenv::cp949;
 
@@ -57,25 +56,7 @@ void AnswerFileDialog(const QString& file, SeenDialog* seen) {
   timer->start();
 }
 
-class LogViewerTest : public testenv::ProgramFolderTest {
- protected:
-  void SetUp() override {
-    ProgramFolderTest::SetUp();
-    LocalClock::SetSource([] { return kNow; });
-    form = std::make_unique<TFormMain>();
-    MainSection& m = form->Settings.Main;
-    m.LogAutoSave = 1;
-    m.LogFileCnt = 1;
-    m.OldLogDate = "20131016";
-    m.LogLife = 7;
-  }
-  void TearDown() override {
-    form.reset();
-    LocalClock::SetSource({});
-    ProgramFolderTest::TearDown();
-  }
-  std::unique_ptr<TFormMain> form;
-};
+using LogViewerTest = testenv::LogWindowTest;
 
 TEST_F(LogViewerTest, FirstOpeningOfTheDayMakesTodaysFileFromThePane) {
   form->Settings.Main.LogAutoSave = 0;
@@ -98,11 +79,7 @@ TEST_F(LogViewerTest, ShowsTodaysFileAsWrittenAndPurgesOldFiles) {
   form->AddCommLog(QString(), "first", Qt::black);
   form->AddCommLog(QString(), QString::fromUtf8("둘째"), Qt::black);
   writeFile("Log/20131008_1.log", "old\r\n");
-  {
-    QFile f(path("Log/20131008_1.log"));
-    ASSERT_TRUE(f.open(QIODevice::Append));
-    ASSERT_TRUE(f.setFileTime(kNow.addDays(-8), QFileDevice::FileModificationTime));
-  }
+  testenv::SetModificationTime(path("Log/20131008_1.log"), kNow.addDays(-8));
   form->RichEditLog->clear();  // the viewer shows the file, not the pane
 
   TFormLog viewer(form.get());
