@@ -140,6 +140,7 @@ class TFormMain : public QMainWindow {
   void AddCommLog(const QString& prefix, const QString& text, const QColor& colour);
   void DeleteOldLogFiles(const QString& folder);
   void BLogClearClick();
+  void NLogFileClick();  // the log viewer
 
   // --- board link (link area) ---
   bool OpenLink(bool isTcp, const QString& portName, int baudIndex, int dtrMode, int rtsMode, const QString& host,
@@ -221,6 +222,7 @@ class TFormMain : public QMainWindow {
   QAction* mmExit = nullptr;
   QAction* mmPreview = nullptr;
   QAction* NBoardTime = nullptr;
+  QAction* NLogFile = nullptr;
   QToolBar* ToolbarMain = nullptr;
   QTableWidget* StringGrid = nullptr;
   QTextEdit* RichEditLog = nullptr;
