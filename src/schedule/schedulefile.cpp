@@ -31,7 +31,7 @@ ScheduleFileContents ReadScheduleFile(const QString& path) {
   c.Rows.reserve(records);
   const auto* data = reinterpret_cast<const uint8_t*>(bytes.constData());
   for (qsizetype i = 0; i < records; ++i) c.Rows.push_back(ScheduleRow::fromBytes(data + i * ScheduleRow::kSize));
-  c.RecordsInFile = std::max<qint64>(c.RecordsInFile, records);
+  if (bytes.size() < wanted) c.RecordsInFile = records;
   c.Status = ScheduleFileStatus::Loaded;
   return c;
 }
