@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "schedule/schedulestate.h"
 #include "shell/settings.h"
 
 class QAction;
@@ -179,6 +180,7 @@ class TFormMain : public QMainWindow {
   MainSettings Settings;
   LanguageState Lang;
   RunState Run;
+  ScheduleState Schedule;
   QStringList VersionParts;
   std::array<uint8_t, 196> ParamBlock{};
   int PreviewScale = 1;
