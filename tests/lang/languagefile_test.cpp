@@ -63,6 +63,43 @@ const FileLine kKoreanLines[] = {
     {"DirType24", "효과 없음"},
     {"DirType39", "반전깜빡이기"},
     {"DirType40", ""},
+    // dialogs
+    {"FormComportLabel1", "통신 포트 설정   :"},
+    {"FormComportLabel6", "Port             :"},
+    {"FormComportDivLabel6", "분할 화면 주소1  : QIRA0"},
+    {"FormControlrgCDSR", "CDS(조도센서)측정값"},
+    {"FormEntSetLabel19", "UserFont(Hex)"},
+    {"FormEntSetLabel23", "6.2.문구글자코드"},
+    {"FormEntSetLabel31", ""},
+    {"FormEntSetLabel41", ""},
+    {"FormEntEffect24", "세로|가로방향"},
+    {"FormServerDataTimeLabel2", "화면선택:"},
+    {"FormLogLabel2", "일간..."},
+    {"FormMessageInfocbInfo", "번 정보"},
+    {"FormMessageLabel15", "세번째 문구"},
+    {"FormSignSetinggbDispType", "LED모듈표시방식(QIRA110만적용됨)"},
+    {"FormSignInputLabel2", "전광판 주소      :"},
+    {"FormSignInputLabel4", "전광판 내용   :"},
+    {"FormTextMenuFile", "파 일"},
+    {"FormTextLabel5", "화면종류 :"},
+    {"FormTextFormItem4", "글자|글자|글자"},
+    {"FormTransferOptionCaption", "전송 옵션 창"},
+    {"FormTransferOptionLabel2", "이미 전송된 파일 목록 - 선택하면 다시 재전송됩니다."},
+    {"FormUserSetbtnOpen", "열    기"},
+    {"FormUserSetGrid2", "선  택"},
+    {"FormAboutLabel1", "오벨캄(Orvelkam)"},
+    {"FormAboutLabel3", "Program Ver"},
+    {"FormAbouttsFolderLabel1", "표시목록      :"},
+    {"FormAbouttsFolderLabel6", "SD메모리     :"},
+    {"FormAbouttsFolderLabel8", ""},
+    {"FormTimeSetcbLine1", "1번째줄"},
+    {"FormQRIAImageLabel2", "Ani 예약표시목록 (.ov2)"},
+    {"FormFontLabel5", "ASCII  16x32 폰트"},
+    {"FormQIRASetupLabel3", "x 500ms"},
+    {"FormTempSetupLabel2", "- 보정값"},
+    {"FormQIRATypeCaption", "QIRA Type 설정 창"},
+    {"TextBSaveAsHint", "다른이름으로 저장하기"},
+    {"TextPreviewHint", "미리보기 이미지"},
 };
 
 const FileLine kEnglishLines[] = {
@@ -89,6 +126,34 @@ const FileLine kEnglishLines[] = {
     {"EffectType1", "NoEffect"},
     {"DirType24", "None"},
     {"DirType39", "BlinkReverce"},
+    // dialogs
+    {"FormComportLabel2", "BuadRate   :"},
+    {"FormComportLabel6", "Port             :"},
+    {"FormComportDivLabel6", "Div.Display Addr.1: QIRA0"},
+    {"FormComportButton4", "Disconnected"},
+    {"FormEntSetLabel6", "4.2.Displays Control"},
+    {"FormEntSetLabel15", "10.Dsplay Time"},
+    {"FormEntEffect15", "Don't use"},
+    {"FormEntEffect24", "Verti.|Horiz."},
+    {"FormMessageInfocbInfo", "th Infomation"},
+    {"FormSignSetingcbProgram", "Only Setup Program"},
+    {"FormEtcSetingInforCaption", "Setup Display System Info."},
+    {"FormSignSetinggbDispType", "Display Type of LED Module(Olny QIRA110)"},
+    {"FormSignInputLabel2", "Board Addr    :"},
+    {"FormSignInputLabel4", "Board Notice  :"},
+    {"FormTextMenuFile", " File"},
+    {"FormTextMenuEdit", " Edit"},
+    {"FormTextFormItem6", "Vert.(Text|Text)"},
+    {"FormTransferCaption3", "Transfering..."},
+    {"FormTransferOptionLabel2", ""},
+    {"FormAbouttsFolderLabel4", "Video Folder        :"},
+    {"FormTimeSetCaption", "Information Text Forma Set - Time, D-Day, Temperature, Humidity"},
+    {"FormTimeSetLabel10", "Analog Clock Type :"},
+    {"FormQRIAImageLabel2", "Animation File Schedule (.ov2)"},
+    {"FormFontCaption", "QIRA Font Transfer "},
+    {"FormFontLabel5", "ASCII  16x32 Font"},
+    {"FormQIRATypeCaption", "Setup QIRA Type Window"},
+    {"TextBImageHint", "Side Image File"},
 };
 
 QByteArray lineOf(const FileLine& l) { return QByteArray("\r\n") + l.key + "=" + cp949(l.text) + "\r\n"; }
@@ -155,6 +220,26 @@ TEST_F(LanguageFileTest, EnglishDefaultFile) {
   EXPECT_EQ(file.count("\r\nFormTimeSetcbLine1="), 1);
   // Every byte but the quotation mark of Message94 is ASCII.
   EXPECT_EQ(std::count_if(file.begin(), file.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; }), 2);
+}
+
+// Key lines per section of a written file.
+std::vector<int> keysPerSection(const QByteArray& file) {
+  std::vector<int> counts;
+  for (const QByteArray& line : file.split('\n')) {
+    if (line.startsWith('[')) {
+      counts.push_back(0);
+    } else if (line.contains('=')) {
+      ++counts.back();
+    }
+  }
+  return counts;
+}
+
+TEST_F(LanguageFileTest, SectionsHoldTheirKeys) {
+  const std::vector<int> expected = {37, 46, 25, 24, 4, 72, 13, 6, 17, 15, 5, 14, 9, 29, 5,
+                                     5,  26, 19, 17, 4, 5, 8,  9,  10, 8, 221, 20, 61, 29};
+  EXPECT_EQ(keysPerSection(writeDefault("korea")), expected);
+  EXPECT_EQ(keysPerSection(writeDefault("english")), expected);
 }
 
 TEST_F(LanguageFileTest, AnExistingFileIsNeverRewritten) {
