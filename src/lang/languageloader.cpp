@@ -30,12 +30,11 @@ struct Caption {
 // Toolbar buttons and the popup menus they open (a popup shows its button's text where it
 // sits in a menu bar).
 const Caption kToolbar[] = {
-    {"NFile", MenuFile},       {"MenuFile", MenuFile},       {"NEdit", MenuEdit},
-    {"MenuEdit", MenuEdit},    {"NOption", MenuOption},      {"MenuSetup", MenuOption},
-    {"NFormat", MenuFormat},   {"MenuFormat", MenuFormat},   {"NShow", MenuShow},
-    {"MenuShow", MenuShow},    {"NSchedule", MenuSchedule},  {"MenuOption", MenuSchedule},
-    {"NOnline", MenuOnline},   {"MenuOnline", MenuOnline},   {"NQuality", MenuQuality},
-    {"MenuQuality", MenuQuality}, {"NHelp", MenuAbout},      {"MenuHelp", MenuAbout},
+    {"NFile", MenuFile},     {"MenuFile", MenuFile},     {"NEdit", MenuEdit},         {"MenuEdit", MenuEdit},
+    {"NOption", MenuOption}, {"MenuSetup", MenuOption},  {"NFormat", MenuFormat},     {"MenuFormat", MenuFormat},
+    {"NShow", MenuShow},     {"MenuShow", MenuShow},     {"NSchedule", MenuSchedule}, {"MenuOption", MenuSchedule},
+    {"NOnline", MenuOnline}, {"MenuOnline", MenuOnline}, {"NQuality", MenuQuality},   {"MenuQuality", MenuQuality},
+    {"NHelp", MenuAbout},    {"MenuHelp", MenuAbout},  // the key MenuHelp captions nothing
 };
 
 // Popup-menu items, popup by popup, and the information-text button. NProgramSeting depends
@@ -127,25 +126,18 @@ const Caption kButtons[] = {
 
 // Panel titles after PanelShowName, and the log button.
 const Caption kPanels[] = {
-    {"Panel10", PanelName3},    {"Panel4", MenuFormat},       {"Panel14", MenuOnline}, {"PanelSchName", PanelName6},
-    {"Panel16", PanelName7},    {"pQIRAInfor", PanelName8},   {"BLogClear", BtnLogDelete},
+    {"Panel10", PanelName3}, {"Panel4", MenuFormat},     {"Panel14", MenuOnline},     {"PanelSchName", PanelName6},
+    {"Panel16", PanelName7}, {"pQIRAInfor", PanelName8}, {"BLogClear", BtnLogDelete},
 };
 
 const Caption kBoardList[] = {
-    {"cbSelect", FormUserSetbtnCheck},
-    {"BGroupModify", FormUserSetbtnGroupName},
-    {"btnConnect", FormComportButton3},
-    {"btnOpen", FormUserSetbtnOpen},
-    {"btnSave", FormUserSetbtnSave},
-    {"btnSaveAs", FormUserSetbtnSaveAs},
-    {"btnAdd", FormUserSetbtnAdd},
-    {"btnModify", FormUserSetbtnModify},
-    {"btnDelete", FormUserSetbtnDelete},
-    {"btnDupe", FormUserSetbtnDupe},
-    {"btnQIRSSet", FormUserSetbtnQIRSSet},
-    {"BConnect", FormComportButton5},
-    {"BDisconnect", FormComportButton4},
-    {"btnCancel", MessageButton10},
+    {"cbSelect", FormUserSetbtnCheck},     {"BGroupModify", FormUserSetbtnGroupName},
+    {"btnConnect", FormComportButton3},    {"btnOpen", FormUserSetbtnOpen},
+    {"btnSave", FormUserSetbtnSave},       {"btnSaveAs", FormUserSetbtnSaveAs},
+    {"btnAdd", FormUserSetbtnAdd},         {"btnModify", FormUserSetbtnModify},
+    {"btnDelete", FormUserSetbtnDelete},   {"btnDupe", FormUserSetbtnDupe},
+    {"btnQIRSSet", FormUserSetbtnQIRSSet}, {"BConnect", FormComportButton5},
+    {"BDisconnect", FormComportButton4},   {"btnCancel", MessageButton10},
 };
 
 // Panel colours: a dark frame over the board and content panes, a light one over the
@@ -222,7 +214,7 @@ bool SetCaptionByName(QObject* root, const QString& name, const QString& text) {
 void ApplyBoardListCaptions(QWidget* boardList, const TFormMain& form) {
   if (!boardList) return;
   const std::vector<QString>& table = form.Lang.LangTable;
-  boardList->setWindowTitle(table[FormUserSetCaption]);
+  boardList->setWindowTitle(table[LangSlot::FormUserSetCaption]);
   applyCaptions(boardList, table, kBoardList);
 }
 
@@ -234,7 +226,8 @@ void TFormMain::LoadLanguage(const QString& language) {
     const IniFile ini(LanguageFilePath(folder, name));
     ReadLanguageTexts(ini, set, Lang.LangTable, Lang.FileTypeTexts);
   }
-  Lang.LangTable[FormAboutLabel3] += " " + VersionParts.value(0) + "." + VersionParts.value(1) + VersionParts.value(2);
+  Lang.LangTable[LangSlot::FormAboutLabel3] +=
+      " " + VersionParts.value(0) + "." + VersionParts.value(1) + VersionParts.value(2);
   // The default file of the set is written when missing; it is read from the next load on.
   // A failed write is not reported: the built-in texts stay and the next load tries again.
   const QString defaultName = set == LangSet::Korean ? QStringLiteral("korea") : QStringLiteral("english");
@@ -249,8 +242,9 @@ void TFormMain::ApplyLanguageTexts() {
   // Toolbar, popup menus and the information-text button.
   applyCaptions(this, table, kToolbar);
   applyCaptions(this, table, kMenuItems);
-  SetCaptionByName(this, "NProgramSeting",
-                   table[Settings.User.FlagMultiComm == 2 ? MenuProgramSeting2 : MenuProgramSeting] + blanks4);
+  SetCaptionByName(
+      this, "NProgramSeting",
+      table[Settings.User.FlagMultiComm == 2 ? LangSlot::MenuProgramSeting2 : LangSlot::MenuProgramSeting] + blanks4);
 
   // The board-list window, when it exists.
   ApplyBoardListCaptions(findBoardListWindow(this), *this);
@@ -258,17 +252,19 @@ void TFormMain::ApplyLanguageTexts() {
   // Buttons, panel titles, the window title.
   applyCaptions(this, table, kButtons);
   SetCaptionByName(this, "PanelShowName",
-                   table[PanelName1] + " - " + QString::number(Settings.Main.ModuleHeight) + " x " +
+                   table[LangSlot::PanelName1] + " - " + QString::number(Settings.Main.ModuleHeight) + " x " +
                        QString::number(Settings.Main.ModuleWidth));
   applyCaptions(this, table, kPanels);
-  setWindowTitle(table[FormMainCaption] + " - [Ver " + VersionParts.value(0) + "." + VersionParts.value(1) +
+  setWindowTitle(table[LangSlot::FormMainCaption] + " - [Ver " + VersionParts.value(0) + "." + VersionParts.value(1) +
                  VersionParts.value(2) + "]");
 
   // The name lists the schedule grid offers.
   for (int i = 0; i < static_cast<int>(Lang.FileTypeNames.size()); ++i)
     Lang.FileTypeNames[i] = AnsiText::decode(Lang.FileTypeTexts[i]);
-  for (int i = 0; i < static_cast<int>(Lang.EffectNames.size()); ++i) Lang.EffectNames[i] = table[EffectType1 + i];
-  for (int i = 0; i < static_cast<int>(Lang.DirectionNames.size()); ++i) Lang.DirectionNames[i] = table[DirType1 + i];
+  for (int i = 0; i < static_cast<int>(Lang.EffectNames.size()); ++i)
+    Lang.EffectNames[i] = table[LangSlot::EffectType1 + i];
+  for (int i = 0; i < static_cast<int>(Lang.DirectionNames.size()); ++i)
+    Lang.DirectionNames[i] = table[LangSlot::DirType1 + i];
   for (int n = 1; n <= 10; ++n) Lang.GroupNameItems[n] = Lang.GroupNames[n];
 
   // A new schedule shows the new words; nothing is asked here.
@@ -287,9 +283,9 @@ QString TFormMain::LangText(const QString& key) const {
 bool ApplyLanguageChoice(TFormMain& form, const QString& language) {
   if (!form.Run.ScheduleSaved) {
     const QString text = form.LangText("Message01");
-    const int answer = ShowMessageForm("\r\n" + text + "\r\n", form.LangText("MessageButton01"),
-                                       form.LangText("MessageButton02"), form.LangText("MessageButton03"),
-                                       static_cast<int>(text.size()) + 4, 3, 3, Qt::black);
+    const int answer =
+        ShowMessageForm("\r\n" + text + "\r\n", form.LangText("MessageButton01"), form.LangText("MessageButton02"),
+                        form.LangText("MessageButton03"), static_cast<int>(text.size()) + 4, 3, 3, Qt::black);
     if (answer == MessageYes) {
       form.BSaveClick();
       if (!form.Run.ScheduleSaved) return false;
