@@ -22,7 +22,8 @@ QByteArray trimBlanks(const QByteArray& s) {
   return s.mid(b, e - b);
 }
 
-QByteArray encodeName(const QString& name) { return AnsiText::encode(name).value_or(name.toUtf8()); }
+// Section and key names as the file holds them: code page 949, blanks around them dropped.
+QByteArray encodeName(const QString& name) { return AnsiText::encode(name.trimmed()).value_or(name.trimmed().toUtf8()); }
 
 // The key of a key line, lower-cased; empty for headers, comments and lines without "=".
 QByteArray keyOfLine(const QByteArray& raw) {
