@@ -49,7 +49,7 @@ class TFormMessage : public QDialog {
   Q_OBJECT
  public:
   explicit TFormMessage(QWidget* owner = nullptr);
-  TFormMessage(const MessageBoxRequest& request, QWidget* owner);
+  TFormMessage(const MessageBoxRequest& request, QWidget* owner = nullptr);
 
   // Caption, text, colour, geometry and buttons of a question or notice box.
   void Prepare(const MessageBoxRequest& request);
