@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "link/linkstate.h"
 #include "shell/settings.h"
 
 class QAction;
@@ -180,6 +181,8 @@ class TFormMain : public QMainWindow {
   RunState Run;
   QStringList VersionParts;
   std::array<uint8_t, 196> ParamBlock{};
+  // --- board link core ---
+  LinkState Link{this};
   int PreviewScale = 1;
   int MidBoardSize = 0;
   int SmallBoardSize = 0;
