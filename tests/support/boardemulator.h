@@ -62,8 +62,6 @@ class BoardFrameDecoder {
 QByteArray BuildBoardReply(const frame::Options& options, uint8_t address, uint8_t command, const QByteArray& data);
 
 class BoardEmulator : public QObject {
-  Q_OBJECT
-
  public:
   enum class Mode { Answer, Silent, Close };
 
