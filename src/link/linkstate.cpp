@@ -115,7 +115,7 @@ void LinkState::StatusReply(const ReplyState& r) {
   BoardStatus[1] = r.p(1);
   BoardStatus[2] = r.p(3);
   BoardStatus[3] = r.p(4);
-  BoardStatus[4] = r.p(5) & 0x80;
+  BoardStatus[4] = (r.p(5) >> 7) & 0x01;
   BoardStatus[5] = (r.p(5) >> 5) & 0x03;
   for (int i = 6; i < 14; ++i) BoardStatus[i] = r.p(i);
   const bool viewOn = Hooks.BoardViewOn && Hooks.BoardViewOn();
@@ -172,7 +172,7 @@ void LinkState::ReadBackReply(const ReplyState& r) {
       break;
     case CmdCrcMode:
       if (Hooks.CrcModeRead)
-        Hooks.CrcModeRead(owner_->LangText(r.p(0) == 1 ? "FormEtcSetingItem2" : "FormEtcSetingItem1"));
+        Hooks.CrcModeRead(owner_->LangText(replytext::CrcModeKey(r)));
       break;
     default:
       break;
@@ -226,6 +226,10 @@ QString TempCorrection(const ReplyState& r) { return Chars(r, 1, 2) + "." + Char
 
 std::pair<QString, QString> TempAutoPower(const ReplyState& r) {
   return {Chars(r, 1, 2) + " 'C", Chars(r, 3, 2) + " 'C"};
+}
+
+QString CrcModeKey(const ReplyState& r) {
+  return r.p(0) == 1 ? QStringLiteral("FormEtcSetingItem2") : QStringLiteral("FormEtcSetingItem1");
 }
 
 }  // namespace replytext

@@ -177,4 +177,6 @@ QString FirmwareInfo(const ReplyState& r);
 QString Temperature(const ReplyState& r);
 QString TempCorrection(const ReplyState& r);
 std::pair<QString, QString> TempAutoPower(const ReplyState& r);
+// The language key of the CRC-mode label: p[0] 1 shows "none", anything else "display".
+QString CrcModeKey(const ReplyState& r);
 }  // namespace replytext
