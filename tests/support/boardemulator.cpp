@@ -272,9 +272,8 @@ bool PtyPair::start(QString* error) {
   }
   dir_ = std::make_unique<QTemporaryDir>(QDir::tempPath() + "/orvelkam-pty-XXXXXX");
   socat_ = std::make_unique<QProcess>();
-  socat_->setProcessChannelMode(QProcess::ForwardedErrorChannel);
   socat_->setStandardErrorFile(QProcess::nullDevice());
-  socat_->start(socat, {"-d", "-d", "pty,raw,echo=0,link=" + programEnd(), "pty,raw,echo=0,link=" + boardEnd()});
+  socat_->start(socat, {"pty,raw,echo=0,link=" + programEnd(), "pty,raw,echo=0,link=" + boardEnd()});
   if (!socat_->waitForStarted(3000)) {
     if (error) *error = "socat did not start";
     return false;

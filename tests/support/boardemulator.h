@@ -75,6 +75,11 @@ class BoardEmulator : public QObject {
   // Opens the board end of a pseudo-terminal pair.
   bool openSerial(const QString& devicePath);
 
+  // Changes the board's framing and options; bytes not yet decoded are dropped.
+  void setOptions(const frame::Options& options) {
+    options_ = options;
+    decoder_ = BoardFrameDecoder(options.dleFraming(), options.Crc);
+  }
   void setMode(Mode mode) { mode_ = mode; }
   // The next n replies are not sent.
   void dropReplies(int n) { drop_ = n; }
