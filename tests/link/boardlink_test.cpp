@@ -80,7 +80,9 @@ TEST_P(BoardLink, EveryCallGetsItsReplyInEveryOptionCombination) {
     ASSERT_TRUE(link().SendSegmentWait(tcp(), 3, 0, 2, Hex("10 20 30"), CmdScheduleBlock)) << combo;
     // The colour form always travels in the DLE framing: sent here to boards of that framing.
     const bool dleFraming = (bits & 1) == 0;
-    if (dleFraming) ASSERT_TRUE(link().SendColorFormWait(tcp(), 3, 0, CmdDisplayForm)) << combo;
+    if (dleFraming) {
+      ASSERT_TRUE(link().SendColorFormWait(tcp(), 3, 0, CmdDisplayForm)) << combo;
+    }
     ASSERT_EQ(emulator_->frames().size(), dleFraming ? 6u : 5u) << combo;
     const auto& f = emulator_->frames();
     EXPECT_EQ(f[0].command, CmdPower);
@@ -90,7 +92,9 @@ TEST_P(BoardLink, EveryCallGetsItsReplyInEveryOptionCombination) {
                                 Hex("01 02 10 41 10 42"));
     EXPECT_EQ(f[3].payload, Hex("01 2C 00 02 01") + block);
     EXPECT_EQ(f[4].payload, Hex("02 00 10 20 30"));
-    if (dleFraming) EXPECT_EQ(f[5].payload.size(), 98);
+    if (dleFraming) {
+      EXPECT_EQ(f[5].payload.size(), 98);
+    }
     for (const auto& fr : f) {
       EXPECT_EQ(fr.address, 3);
       EXPECT_TRUE(fr.crcOk);
@@ -175,7 +179,10 @@ TEST_P(BoardLink, ControlLinesAPseudoTerminalRefusesAreNotedNotFatal) {
   EXPECT_TRUE(link().SendCommandWait(false, 3, CmdPower, 1));
   EXPECT_TRUE(link().SendCommandWait(false, 3, CmdPower, 0));
   EXPECT_EQ(emulator_->frames().size(), 2u);
-  EXPECT_LE(notices_.size(), 2);  // each line is noted at most once per open
+  // A pseudo-terminal has no modem lines: each refusal is noted once per open.
+  ASSERT_EQ(notices_.size(), 2);
+  EXPECT_TRUE(notices_[0].contains("DTR"));
+  EXPECT_TRUE(notices_[1].contains("RTS"));
 }
 
 TEST(SerialPortNames, ComNamesMapToLinuxDevices) {
