@@ -129,7 +129,7 @@ TEST_P(BoardLink, SilentBoardTimesOutWhileTheWindowStaysLive) {
 TEST_P(BoardLink, AbortFromATimerEndsTheWaitAtOnce) {
   emulator_->setMode(BoardEmulator::Mode::Silent);
   form().Settings.User.CommWaitingTime = 20000;
-  QTimer::singleShot(100, [&] { form().Run.AbortFlag = 1; });
+  QTimer::singleShot(100, form_.get(), [&] { form().Run.AbortFlag = 1; });
   const qint64 start = Tick::Now();
   EXPECT_FALSE(link().SendCommandWait(tcp(), 3, CmdStatusQuery, 0));
   EXPECT_LT(Tick::Now() - start, 1500);

@@ -29,7 +29,10 @@ TEST_F(SendWait, NoReplyExpectedPausesThenSucceeds) {
 
 TEST_F(SendWait, ZeroTimesEndAtOnceWithoutPumping) {
   bool pumped = false;
-  QTimer::singleShot(0, [&] { pumped = true; });
+  QTimer probe;  // a pending event that any pump would deliver
+  probe.setSingleShot(true);
+  QObject::connect(&probe, &QTimer::timeout, [&] { pumped = true; });
+  probe.start(0);
   form().Settings.User.CommDelayTime = 0;
   EXPECT_TRUE(link().SendCommandWait(false, kBroadcastAddress, CmdPower, 1));
   EXPECT_FALSE(pumped);
@@ -96,7 +99,7 @@ TEST_F(SendWait, ReplyDuringTheWaitEndsItAndCrcFailureIsNoted) {
   o.Crc = true;
   QByteArray bad = frame::Build(o, 1, CmdPower, Hex("06"));
   bad[bad.size() - 3] = static_cast<char>(bad[bad.size() - 3] ^ 0x55);
-  QTimer::singleShot(5, [&] { parse(bad); });
+  QTimer::singleShot(5, form_.get(), [&] { parse(bad); });
   EXPECT_TRUE(link().SendCommandWait(false, 1, CmdPower, 1));
   EXPECT_EQ(link().CrcFail, 1);
   EXPECT_TRUE(link().PacketLogText.startsWith(" 10 02 01 40 05 41 01 01 "));
@@ -104,7 +107,7 @@ TEST_F(SendWait, ReplyDuringTheWaitEndsItAndCrcFailureIsNoted) {
   EXPECT_TRUE(link().PacketLogText.endsWith("10 03 [CRC FAIL]"));
 
   // The next call starts from a cleared state.
-  QTimer::singleShot(5, [&] { parse(frame::Build(o, 1, CmdPower, Hex("06"))); });
+  QTimer::singleShot(5, form_.get(), [&] { parse(frame::Build(o, 1, CmdPower, Hex("06"))); });
   EXPECT_TRUE(link().SendCommandWait(false, 1, CmdPower, 1));
   EXPECT_EQ(link().CrcFail, 0);
   EXPECT_FALSE(link().PacketLogText.contains("CRC FAIL"));
@@ -134,7 +137,7 @@ TEST_F(SendWait, ConnectWaitCountsDownInTheServerTextDialog) {
 
 TEST_F(SendWait, WaitWhileConnectingEndsWithTheConnectWait) {
   form().Run.ConnectWaitBusy = 1;
-  QTimer::singleShot(20, [&] { form().Run.ConnectWaitBusy = 0; });
+  QTimer::singleShot(20, form_.get(), [&] { form().Run.ConnectWaitBusy = 0; });
   const qint64 start = Tick::Now();
   link().WaitWhileConnecting(5000);
   EXPECT_LT(Tick::Now() - start, 2000);
