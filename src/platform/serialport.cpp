@@ -3,6 +3,7 @@
 #include <QLoggingCategory>
 #include <QRegularExpression>
 #include <QSerialPort>
+#include <QSerialPortInfo>
 
 #include <cerrno>
 #include <poll.h>
@@ -25,6 +26,13 @@ QString SerialPort::devicePath(const QString& portName) {
     if (ok && n >= 1) return QStringLiteral("/dev/ttyS%1").arg(n - 1);
   }
   return portName;
+}
+
+QStringList SerialPort::availablePorts() {
+  QStringList ports;
+  for (const QSerialPortInfo& info : QSerialPortInfo::availablePorts()) ports << info.systemLocation();
+  ports.sort();
+  return ports;
 }
 
 void SerialPort::setPort(const QString& name) { name_ = name; }
@@ -111,6 +119,7 @@ void SerialPort::applyLines() {
 bool SerialPort::drain() {
   // Hand every buffered byte to the driver, then wait until the driver has sent them.
   const int fd = static_cast<int>(port_->handle());
+  if (fd < 0) return false;
   int idle = 0;
   while (port_->bytesToWrite() > 0) {
     if (port_->flush()) {
@@ -124,7 +133,6 @@ bool SerialPort::drain() {
       if (++idle >= 20) return false;  // the line took nothing for two seconds
     }
   }
-  if (fd < 0) return false;
   while (::tcdrain(fd) != 0) {
     if (errno != EINTR) return false;
   }

@@ -7,6 +7,7 @@
 #include <QByteArray>
 #include <QObject>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 
@@ -25,6 +26,8 @@ class SerialPort : public QObject {
 
   // "COM3" -> "/dev/ttyS2"; any other name is returned as it is.
   static QString devicePath(const QString& portName);
+  // Device paths of the serial ports the system knows, sorted.
+  static QStringList availablePorts();
 
   // The port name as the settings hold it ("COM1", "/dev/ttyUSB0").
   void setPort(const QString& name);
