@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "link/linkstate.h"
 #include "schedule/schedulestate.h"
 #include "shell/layout.h"
 #include "shell/settings.h"
@@ -187,6 +188,8 @@ class TFormMain : public QMainWindow {
   ScheduleState Schedule;
   QStringList VersionParts;
   std::array<uint8_t, 196> ParamBlock{};
+  // --- board link core ---
+  LinkState Link{this};
   int PreviewScale = 1;
   int MidBoardSize = 0;
   int SmallBoardSize = 0;
