@@ -27,7 +27,7 @@ inline constexpr int kMaxPlaneModules = kPlaneSlotBytes / 32;
 inline constexpr int kLitThreshold = 150;
 
 // The main window's buffer of the current LED picture: red plane at 0, green plane at 20480.
-using PlaneBuffer = std::array<uint8_t, kPlaneBufferBytes>;
+using PlaneBufferArray = std::array<uint8_t, kPlaneBufferBytes>;
 
 enum class ScanOrder { Rows, Columns };
 

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "boardfiles/boardfilestate.h"
 #include "shell/settings.h"
 
 class QAction;
@@ -180,6 +181,7 @@ class TFormMain : public QMainWindow {
   RunState Run;
   QStringList VersionParts;
   std::array<uint8_t, 196> ParamBlock{};
+  BoardFileState BoardFiles;  // PlaneBuffer, DecodedEffect, the board schedule tables
   int PreviewScale = 1;
   int MidBoardSize = 0;
   int SmallBoardSize = 0;

@@ -54,7 +54,7 @@ QImage RandomPicture(int w, int h, QImage::Format format, quint32 seed) {
 }
 
 struct Encoded {
-  PlaneBuffer planes{};
+  PlaneBufferArray planes{};
   bool ok = false;
   QString refusal;
   uint8_t red(int i) const { return planes[size_t(i)]; }
@@ -232,7 +232,7 @@ TEST(BitPlanes, BoardsLargerThanAPlaneAreRefused) {
     bool ok;
   } cases[] = {{40, 16, true}, {640, 1, true}, {41, 16, false}, {1, 641, false}, {-1, 2, false}, {0, 3, true}};
   for (const Case& c : cases) {
-    PlaneBuffer planes;
+    PlaneBufferArray planes;
     planes.fill(0xAA);
     QString why;
     EXPECT_EQ(ImageToBitPlanes(img, 0, 0, c.wm, c.hm, false, ScanOrder::Columns, planes, &why), c.ok)
@@ -257,7 +257,7 @@ TEST(BitPlanes, BoardsLargerThanAPlaneAreRefused) {
 // Speed of one frame on the largest board against reading the picture through QImage::pixel.
 TEST(BitPlanes, LargestBoardIsAtLeastTwentyTimesFasterThanPixelReads) {
   const int wm = 40, hm = 16;  // 640 modules
-  PlaneBuffer planes;
+  PlaneBufferArray planes;
   std::vector<uint8_t> reference;
 
   auto bestOf = [](int rounds, auto&& work) {
