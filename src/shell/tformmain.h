@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "boardfiles/boardfilestate.h"
+#include "schedule/schedulestate.h"
 #include "shell/settings.h"
 
 class QAction;
@@ -78,6 +79,7 @@ struct ProgramFolders {
 struct LanguageState {
   static constexpr int kSlots = 823;
   std::vector<QString> LangTable = std::vector<QString>(kSlots);
+  std::vector<QByteArray> FileTypeTexts = std::vector<QByteArray>(100);  // code page 949, as read
   std::vector<QString> FileTypeNames = std::vector<QString>(100);
   std::vector<QString> EffectNames = std::vector<QString>(10);
   std::vector<QString> DirectionNames = std::vector<QString>(39);
@@ -141,6 +143,7 @@ class TFormMain : public QMainWindow {
   void AddCommLog(const QString& prefix, const QString& text, const QColor& colour);
   void DeleteOldLogFiles(const QString& folder);
   void BLogClearClick();
+  void NLogFileClick();  // the log viewer
 
   // --- board link (link area) ---
   bool OpenLink(bool isTcp, const QString& portName, int baudIndex, int dtrMode, int rtsMode, const QString& host,
@@ -179,6 +182,7 @@ class TFormMain : public QMainWindow {
   MainSettings Settings;
   LanguageState Lang;
   RunState Run;
+  ScheduleState Schedule;
   QStringList VersionParts;
   std::array<uint8_t, 196> ParamBlock{};
   BoardFileState BoardFiles;  // PlaneBuffer, DecodedEffect, the board schedule tables
@@ -223,6 +227,7 @@ class TFormMain : public QMainWindow {
   QAction* mmExit = nullptr;
   QAction* mmPreview = nullptr;
   QAction* NBoardTime = nullptr;
+  QAction* NLogFile = nullptr;
   QToolBar* ToolbarMain = nullptr;
   QTableWidget* StringGrid = nullptr;
   QTextEdit* RichEditLog = nullptr;
