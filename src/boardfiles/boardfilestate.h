@@ -12,5 +12,5 @@ struct BoardFileState {
   // DecodeEffect; its last pair is Effects.Decoded (the main window's DecodedEffect).
   EffectDecoder Effects;
   // BoardScheduleEntries, SplitZoneEntries and TimeWindowEntries with their counts.
-  BoardScheduleTables Schedule;
+  BoardScheduleTables Tables;
 };

@@ -3,6 +3,8 @@
 #include <array>
 #include <vector>
 
+#include "schedule/schedulerow.h"
+
 namespace {
 
 using K = EffectKind;
@@ -99,5 +101,19 @@ void EffectDecoder::DecodeEffect(BoardEffectCode code, int target) {
       const Observer observer = it->second;  // the observer may remove itself while it runs
       observer(target, pair);
     }
+  }
+}
+
+void ApplyDecodedEffect(ScheduleRow& item, int target, DecodedEffect pair) {
+  if (target >= 6) return;
+  auto set = [&](EffectZone& zone) {
+    zone.Effect = pair.Effect;
+    zone.Direction = pair.Direction;
+  };
+  if (TargetIsSecondZones(target)) {
+    set(item.Zones[1]);
+    set(item.Zones[2]);
+  } else {
+    set(item.Zones[0]);
   }
 }

@@ -100,3 +100,9 @@ class EffectDecoder {
 
 // Where a target puts the decoded pair: true for zones 2 and 3, false for zone 1.
 inline bool TargetIsSecondZones(int target) { return target == 1 || target == 2 || target == 4 || target == 5; }
+
+struct ScheduleRow;
+// What a preview does with a decoded pair: targets 1, 2, 4 and 5 write it into the effect and
+// direction of zones 2 and 3 of its item, 0, 3 and negative targets into zone 1; 6 and above
+// change nothing.
+void ApplyDecodedEffect(ScheduleRow& item, int target, DecodedEffect pair);

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "boardfiles/effectcodes.h"
+#include "schedule/schedulerow.h"
 
 namespace {
 
@@ -126,6 +127,29 @@ TEST(EffectCodes, DecoderTellsItsObserversBelowTargetSix) {
   decoder.RemoveObserver(removedInside);
   decoder.DecodeEffect(240, 0);  // nobody listens: only the pair changes
   EXPECT_EQ(decoder.Decoded, DecodedEffect{});
+}
+
+TEST(EffectCodes, PreviewItemTakesThePairByTarget) {
+  // A preview registers and writes each pair into its own item.
+  EffectDecoder decoder;
+  ScheduleRow item;
+  for (EffectZone& zone : item.Zones) zone = {int8_t(K::Blink), int8_t(D::Red), 1, 2, 3};
+  const int id = decoder.AddObserver([&](int target, DecodedEffect pair) { ApplyDecodedEffect(item, target, pair); });
+
+  decoder.DecodeEffect(133, 1);  // (Wipe, Left) into zones 2 and 3
+  EXPECT_EQ(item.Zones[1].Effect, int8_t(K::Wipe));
+  EXPECT_EQ(item.Zones[2].Direction, int8_t(D::Left));
+  EXPECT_EQ(item.Zones[0].Effect, int8_t(K::Blink));
+  EXPECT_EQ(item.Zones[1].Speed, 2);  // only effect and direction change
+
+  for (int target : {0, 3, -1}) {
+    decoder.DecodeEffect(BoardEffectCode(30 + target + 1), target);
+    EXPECT_EQ(item.Zones[0].Effect, int8_t(target == -1 ? K::Equalizer : K::Scroll)) << target;
+  }
+  decoder.DecodeEffect(4, 255);  // the board view's check: the item stays as it was
+  EXPECT_EQ(item.Zones[0].Effect, int8_t(K::Equalizer));
+  EXPECT_EQ(decoder.Decoded, (DecodedEffect{int8_t(K::Shift), int8_t(D::ClearDown)}));
+  decoder.RemoveObserver(id);
 }
 
 }  // namespace
