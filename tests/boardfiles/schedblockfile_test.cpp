@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <QFileInfo>
+#include <QImage>
 
 #include <memory>
 
+#include "boardfiles/planebuffer.h"
 #include "boardfiles/schedblockfile.h"
 #include "lang/langslots.h"
 #include "shell/tformmain.h"
@@ -240,6 +242,24 @@ TEST_F(ScheduleFileTest, TablesAreFreedWithTheUploadTables) {
   form->FreeUploadTables();
   EXPECT_EQ(form->BoardFiles.Tables.BoardScheduleEntryCount(), 0);
   EXPECT_EQ(form->BoardFiles.Tables.SplitZoneEntryCount, 0);
+}
+
+TEST_F(ScheduleFileTest, MainWindowPlanesFollowDirect) {
+  QImage img(16, 16, QImage::Format_RGB888);
+  img.fill(Qt::black);
+  img.setPixelColor(0, 1, Qt::red);  // second row of the left column
+  const auto& planes = form->BoardFiles.PlaneBuffer;
+  form->Settings.Main.Direct = 1;
+  ASSERT_TRUE(EncodeToPlaneBuffer(*form, img, 0, 0, 1, 1, false));
+  EXPECT_EQ(planes[2], 1);  // row order: byte 2 starts the second row
+  EXPECT_EQ(planes[0], 0);
+  form->Settings.Main.Direct = 0;
+  ASSERT_TRUE(EncodeToPlaneBuffer(*form, img, 0, 0, 1, 1, true));
+  EXPECT_EQ(planes[0], 0);  // swapped: the red pixel lights the green plane
+  EXPECT_EQ(planes[kPlaneSlotBytes], 2);  // column order: bit 1 of byte 0
+  QString why;
+  EXPECT_FALSE(EncodeToPlaneBuffer(*form, img, 0, 0, 32, 21, false, &why));
+  EXPECT_FALSE(why.isEmpty());
 }
 
 }  // namespace
