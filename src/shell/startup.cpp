@@ -2,6 +2,7 @@
 
 #include <QApplication>
 
+#include "link/tformuserset.h"
 #include "platform/notice.h"
 #include "platform/shutdownsignals.h"
 #include "platform/singleinstance.h"
@@ -16,6 +17,7 @@ int RunProgram() {
   QApplication::setQuitOnLastWindowClosed(false);
   auto* form = new TFormMain;
   form->FormCreate();
+  (new TFormUserSet(form))->FormCreate();  // the board-list window, kept for the run
   ShutdownSignals::Install([] {
     if (FormMain) FormMain->CloseWithoutAsking();
   });

@@ -19,6 +19,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "link/tformuserset.h"
 #include "orvelkam_version.h"
 #include "platform/appdir.h"
 #include "platform/inifile.h"
@@ -75,6 +76,7 @@ void TFormMain::BuildControls() {
   connect(mmSave, &QAction::triggered, this, &TFormMain::BSaveClick);
   connect(BClose, &QPushButton::clicked, this, &TFormMain::BCloseClick);
   connect(NLogFile, &QAction::triggered, this, &TFormMain::NLogFileClick);
+  ConnectBoardRegistry(*this);
 
   // The window has no close box of its own: the exit button and menu item are its ways out.
   setWindowFlags((windowFlags() | Qt::CustomizeWindowHint) & ~Qt::WindowCloseButtonHint);
