@@ -68,21 +68,21 @@ TFormSignInput::TFormSignInput(TFormUserSet* owner) : QDialog(owner), owner_(*ow
   setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowMinMaxButtonsHint);
   BuildControls();
   SetCaptions();
-  setFixedSize(420, 470);
+  setFixedSize(480, 470);
   FormCreate();
 }
 
 TFormSignInput::~TFormSignInput() = default;
 
 void TFormSignInput::BuildControls() {
-  Label7 = make<QLabel>(this, "Label7", QRect(16, 10, 388, 24));
+  Label7 = make<QLabel>(this, "Label7", QRect(16, 10, 448, 24));
   Label10 = make<QLabel>(this, "Label10", QRect(16, 44, 110, 22));
   UpDownSignNo = new TwoDigitSpinBox(this, "UpDownSignNo", "Edit7");
   UpDownSignNo->setGeometry(130, 44, 70, 22);
   Label13 = make<QLabel>(this, "Label13", QRect(16, 72, 110, 22));
-  Edit10 = make<QLineEdit>(this, "Edit10", QRect(130, 72, 274, 22));
+  Edit10 = make<QLineEdit>(this, "Edit10", QRect(130, 72, 334, 22));
   Label14 = make<QLabel>(this, "Label14", QRect(16, 100, 110, 22));
-  cbGroupName = make<QComboBox>(this, "cbGroupName", QRect(130, 100, 274, 22));
+  cbGroupName = make<QComboBox>(this, "cbGroupName", QRect(130, 100, 334, 22));
 
   rbSerial = make<QRadioButton>(this, "rbSerial", QRect(16, 132, 120, 22));
   rbLAN = make<QRadioButton>(this, "rbLAN", QRect(146, 132, 120, 22));
@@ -90,22 +90,22 @@ void TFormSignInput::BuildControls() {
   rbCDMA->hide();
   for (QRadioButton* b : {rbSerial, rbLAN, rbCDMA}) connect(b, &QRadioButton::clicked, this, &TFormSignInput::rbSerialClick);
 
-  gbSerial = make<QGroupBox>(this, "gbSerial", QRect(16, 158, 190, 90));
-  Label8 = make<QLabel>(gbSerial, "Label8", QRect(8, 20, 70, 22));
+  gbSerial = make<QGroupBox>(this, "gbSerial", QRect(16, 158, 220, 90));
+  Label8 = make<QLabel>(gbSerial, "Label8", QRect(8, 20, 94, 22));
   ComBox1 = new PortComboBox(gbSerial, [this] { ComBox1DropDown(); });
   ComBox1->setObjectName("ComBox1");
-  ComBox1->setGeometry(80, 20, 102, 22);
+  ComBox1->setGeometry(104, 20, 108, 22);
   ComBox1->setEditable(true);
-  Label9 = make<QLabel>(gbSerial, "Label9", QRect(8, 52, 70, 22));
-  BaudBox1 = make<QComboBox>(gbSerial, "BaudBox1", QRect(80, 52, 102, 22));
+  Label9 = make<QLabel>(gbSerial, "Label9", QRect(8, 52, 94, 22));
+  BaudBox1 = make<QComboBox>(gbSerial, "BaudBox1", QRect(104, 52, 108, 22));
   BaudBox1->addItems(kBaudItems);
 
-  gbLAN = make<QGroupBox>(this, "gbLAN", QRect(214, 158, 190, 120));
-  Label2 = make<QLabel>(gbLAN, "Label2", QRect(8, 20, 60, 22));
-  Edit2 = make<QLineEdit>(gbLAN, "Edit2", QRect(70, 20, 112, 22));
-  Label3 = make<QLabel>(gbLAN, "Label3", QRect(8, 52, 60, 22));
-  Edit3 = make<QLineEdit>(gbLAN, "Edit3", QRect(70, 52, 112, 22));
-  cbDDNS = make<QCheckBox>(gbLAN, "cbDDNS", QRect(8, 84, 174, 22));
+  gbLAN = make<QGroupBox>(this, "gbLAN", QRect(244, 158, 220, 120));
+  Label2 = make<QLabel>(gbLAN, "Label2", QRect(8, 20, 80, 22));
+  Edit2 = make<QLineEdit>(gbLAN, "Edit2", QRect(90, 20, 122, 22));
+  Label3 = make<QLabel>(gbLAN, "Label3", QRect(8, 52, 80, 22));
+  Edit3 = make<QLineEdit>(gbLAN, "Edit3", QRect(90, 52, 122, 22));
+  cbDDNS = make<QCheckBox>(gbLAN, "cbDDNS", QRect(8, 84, 204, 22));
 
   GroupBox1 = make<QGroupBox>(this, "GroupBox1", QRect(16, 252, 190, 90));
   Label11 = make<QLabel>(GroupBox1, "Label11", QRect(8, 20, 60, 22));
@@ -126,14 +126,14 @@ void TFormSignInput::BuildControls() {
   UpDownWidth->setGeometry(312, 290, 60, 22);
   UpDownWidth->setRange(1, 31);
   Label6 = make<QLabel>(this, "Label6", QRect(16, 322, 110, 22));
-  Edit6 = make<QLineEdit>(this, "Edit6", QRect(130, 322, 274, 22));
+  Edit6 = make<QLineEdit>(this, "Edit6", QRect(130, 322, 334, 22));
 
-  BFirst = make<QPushButton>(this, "BFirst", QRect(16, 362, 90, 30));
-  BRev = make<QPushButton>(this, "BRev", QRect(114, 362, 90, 30));
-  BNext = make<QPushButton>(this, "BNext", QRect(212, 362, 90, 30));
-  BLast = make<QPushButton>(this, "BLast", QRect(310, 362, 90, 30));
-  BApply = make<QPushButton>(this, "BApply", QRect(114, 414, 90, 32));
-  BCancel = make<QPushButton>(this, "BCancel", QRect(212, 414, 90, 32));
+  BFirst = make<QPushButton>(this, "BFirst", QRect(16, 362, 104, 30));
+  BRev = make<QPushButton>(this, "BRev", QRect(130, 362, 104, 30));
+  BNext = make<QPushButton>(this, "BNext", QRect(246, 362, 104, 30));
+  BLast = make<QPushButton>(this, "BLast", QRect(360, 362, 104, 30));
+  BApply = make<QPushButton>(this, "BApply", QRect(140, 414, 96, 32));
+  BCancel = make<QPushButton>(this, "BCancel", QRect(244, 414, 96, 32));
   for (QPushButton* b : {BFirst, BRev, BNext, BLast, BApply, BCancel}) b->setAutoDefault(false);
   connect(BFirst, &QPushButton::clicked, this, &TFormSignInput::BFirstClick);
   connect(BRev, &QPushButton::clicked, this, &TFormSignInput::BRevClick);
