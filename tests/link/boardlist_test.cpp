@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
+#include <QAction>
 #include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
@@ -280,6 +281,23 @@ TEST_F(BoardListWindowTest, TicksMenuReloadAndClosing) {
   list->BitBtnOkClick();
   EXPECT_EQ(form->cbSign->count(), 3);
   EXPECT_EQ(form->cbSign->currentIndex(), 0);
+}
+
+TEST_F(BoardListWindowTest, MenuItemShowsTheListModally) {
+  writeFile("Sys/default.ssf", Record("A", "G", "01") + Record("B", "G", "02"));
+  start(1);
+  list->btnDeleteClick();  // not saved: the menu item reloads the file
+  bool shownModal = false;
+  int rows = 0;
+  QTimer::singleShot(0, [&] {
+    shownModal = list->isVisible() && list->isModal();
+    rows = list->UserGrid->rowCount();
+    list->btnCancel->click();
+  });
+  form->NSignMulti->trigger();
+  EXPECT_TRUE(shownModal);
+  EXPECT_EQ(rows, 2);
+  EXPECT_FALSE(list->isVisible());
 }
 
 TEST_F(BoardListWindowTest, GroupRenameChangesTheNamesNotTheBoards) {
