@@ -95,6 +95,8 @@ void TFormMain::BuildControls() {
   mmPreview = addItem(MenuOnline, "mmPreview");
   MenuSetup = addMenu("MenuSetup");
   MenuShow = addMenu("MenuShow");
+  NLogFile = addItem(MenuShow, "NLogFile");
+  connect(NLogFile, &QAction::triggered, this, &TFormMain::NLogFileClick);
   MenuQuality = addMenu("MenuQuality");
   MenuOption = addMenu("MenuOption");
   MenuOption->menuAction()->setVisible(false);

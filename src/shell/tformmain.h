@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "schedule/schedulestate.h"
 #include "shell/settings.h"
 
 class QAction;
@@ -140,6 +141,7 @@ class TFormMain : public QMainWindow {
   void AddCommLog(const QString& prefix, const QString& text, const QColor& colour);
   void DeleteOldLogFiles(const QString& folder);
   void BLogClearClick();
+  void NLogFileClick();  // the log viewer
 
   // --- board link (link area) ---
   bool OpenLink(bool isTcp, const QString& portName, int baudIndex, int dtrMode, int rtsMode, const QString& host,
@@ -178,6 +180,7 @@ class TFormMain : public QMainWindow {
   MainSettings Settings;
   LanguageState Lang;
   RunState Run;
+  ScheduleState Schedule;
   QStringList VersionParts;
   std::array<uint8_t, 196> ParamBlock{};
   int PreviewScale = 1;
@@ -221,6 +224,7 @@ class TFormMain : public QMainWindow {
   QAction* mmExit = nullptr;
   QAction* mmPreview = nullptr;
   QAction* NBoardTime = nullptr;
+  QAction* NLogFile = nullptr;
   QToolBar* ToolbarMain = nullptr;
   QTableWidget* StringGrid = nullptr;
   QTextEdit* RichEditLog = nullptr;
