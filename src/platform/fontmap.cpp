@@ -1,5 +1,6 @@
 #include "platform/fontmap.h"
 
+#include <QGuiApplication>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -118,6 +119,13 @@ QFont boardFont(const QString& face, int pixelSize) {
 }
 
 QString userInterfaceFace() { return QStringLiteral("NanumGothic"); }
+
+void useForProgram() {
+  install();
+  QFont font = QGuiApplication::font();
+  font.setFamilies({userInterfaceFace()});
+  QGuiApplication::setFont(font);
+}
 
 void prepareForBoard(QTextDocument* document, const QFont& fallback) {
   struct Span {

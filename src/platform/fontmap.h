@@ -43,6 +43,10 @@ QFont boardFont(const QString& face, int pixelSize);
 // The face of the user interface.
 QString userInterfaceFace();
 
+// Installs the substitutions (install()) and makes the user-interface face the application's
+// font, keeping its size. Called once at program start.
+void useForProgram();
+
 // Prepares a copy of a rich-text document for drawing onto the LED board: every run (and the
 // character format of every paragraph mark) gets the mapped families, a whole pixel size and
 // no anti-aliasing. `fallback` is the pane's own font, used where the document says nothing.
