@@ -22,7 +22,9 @@ QByteArray trimBlanks(const QByteArray& s) {
   return s.mid(b, e - b);
 }
 
-QByteArray encodeName(const QString& name) { return AnsiText::encode(name).value_or(name.toUtf8()); }
+QByteArray encodeRaw(const QString& name) { return AnsiText::encode(name).value_or(name.toUtf8()); }
+// Names are matched without the blanks around them, as in the file.
+QByteArray encodeName(const QString& name) { return encodeRaw(name.trimmed()); }
 
 // The key of a key line, lower-cased; empty for headers, comments and lines without "=".
 QByteArray keyOfLine(const QByteArray& raw) {
@@ -165,14 +167,15 @@ int IniFile::readInteger(const QString& section, const QString& key, int def) co
 
 void IniFile::writeRaw(const QString& section, const QString& key, const QByteArray& value) {
   const QByteArray sectionName = encodeName(section);
-  const QByteArray keyName = encodeName(key);
+  // A new key line is written with the name as given (language files keep a trailing blank).
+  const QByteArray keyName = encodeRaw(key);
   const QByteArray v = AnsiText::cut(value, kMaxValueBytes);
   Section* s = findSection(lowerAscii(sectionName));
   if (!s) {
     sections_.push_back(Section{"[" + sectionName + "]", lowerAscii(sectionName), {}});
     s = &sections_.back();
   }
-  const QByteArray keyLower = lowerAscii(keyName);
+  const QByteArray keyLower = lowerAscii(encodeName(key));
   for (Line& l : s->lines) {
     if (!l.keyLower.isEmpty() && l.keyLower == keyLower) {
       if (valueOf(l.raw) == v) return;  // unchanged: the line keeps its bytes
@@ -184,7 +187,7 @@ void IniFile::writeRaw(const QString& section, const QString& key, const QByteAr
   // A new key goes after the last non-blank line of its section.
   auto pos = s->lines.end();
   while (pos != s->lines.begin() && trimBlanks((pos - 1)->raw).isEmpty()) --pos;
-  s->lines.insert(pos, Line{keyName + "=" + v, keyLower});
+  s->lines.insert(pos, Line{keyName + "=" + v, keyOfLine(keyName + "=")});
 }
 
 bool IniFile::writeString(const QString& section, const QString& key, const QString& value, QString* error) {

@@ -78,6 +78,7 @@ struct ProgramFolders {
 struct LanguageState {
   static constexpr int kSlots = 823;
   std::vector<QString> LangTable = std::vector<QString>(kSlots);
+  std::vector<QByteArray> FileTypeTexts = std::vector<QByteArray>(100);  // code page 949, as read
   std::vector<QString> FileTypeNames = std::vector<QString>(100);
   std::vector<QString> EffectNames = std::vector<QString>(10);
   std::vector<QString> DirectionNames = std::vector<QString>(39);

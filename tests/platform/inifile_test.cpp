@@ -59,6 +59,7 @@ TEST_F(IniFileTest, ReadsByProfileRules) {
   for (const auto& c : cases) {
     EXPECT_EQ(ini.readRaw(c.section, c.key), c.expected) << c.name;
   }
+  EXPECT_EQ(ini.readString(" Main ", "PortUse1 ", "def"), "COM4") << "asked names are trimmed too";
   EXPECT_EQ(ini.readString("Main", "Missing", "def"), "def");
   EXPECT_EQ(ini.readString("Main", "Empty", "def"), "");
 }
