@@ -2,7 +2,7 @@
 ORVELKAM_PACKAGES=(
   g++ cmake ninja-build ccache pkg-config
   qt6-base-dev qt6-serialport-dev libqt6serialport6 qt6-qpa-plugins
-  libjpeg62-turbo-dev libgtest-dev
+  libjpeg62-turbo-dev libgtest-dev libbenchmark-dev
   fonts-nanum fonts-baekmuk fonts-unfonts-core
   socat xvfb
 )

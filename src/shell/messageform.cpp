@@ -1,55 +1,149 @@
 #include "shell/messageform.h"
 
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
-#include <QVBoxLayout>
+#include <QScreen>
+
+#include <algorithm>
 
 #include "shell/tformmain.h"
 
 namespace {
+
 MessageBoxResponder& responder() {
   static MessageBoxResponder r;
   return r;
 }
+
+constexpr int kButtonWidth = 82;
+constexpr int kButtonHeight = 29;
+constexpr int kButtonGap = 10;
+
+// The window stands over the middle of the main window (or of the screen).
+void centreOnOwner(QWidget* window) {
+  const QWidget* owner = window->parentWidget() ? window->parentWidget()->window() : nullptr;
+  QRect area;
+  if (owner && owner->isVisible()) {
+    area = owner->frameGeometry();
+  } else if (const QScreen* s = window->screen()) {
+    area = s->availableGeometry();
+  }
+  if (area.isValid()) window->move(area.center() - QPoint(window->width() / 2, window->height() / 2));
+}
+
+QString displayText(const QString& text) {
+  QString t = text;
+  t.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+  t.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+  return t;
+}
+
 }  // namespace
 
 void SetMessageBoxResponder(MessageBoxResponder r) { responder() = std::move(r); }
 
-TFormMessage::TFormMessage(const MessageBoxRequest& r, QWidget* owner) : QDialog(owner) {
+MessageBoxResponder CurrentMessageBoxResponder() { return responder(); }
+
+MessageBoxGeometry MessageBoxGeometryFor(int widthChars, int lineCount, int buttonCount) {
+  MessageBoxGeometry g;
+  const qint64 p = 24 * qint64(widthChars);
+  const int width = p <= 312 ? 300 : p <= 584 ? static_cast<int>(p) + 14 : 598;
+  const int labelTop = 18;
+  const int labelHeight = 18 + 13 * lineCount;
+  g.label = QRect(0, labelTop, width - 18, labelHeight);
+  g.window = QSize(width, labelHeight + 110);
+  const int top = labelTop + labelHeight + 12;
+  const int shown = buttonCount == 1 ? 1 : buttonCount == 2 ? 2 : 3;
+  // The centring uses the caller's button count, as the design does.
+  int left = (width - buttonCount * (kButtonWidth + kButtonGap)) / 2;
+  QRect* places[] = {&g.yes, &g.no, &g.cancel};
+  for (int i = 0; i < shown; ++i) {
+    *places[i] = QRect(left, top, kButtonWidth, kButtonHeight);
+    left += kButtonWidth + kButtonGap;
+  }
+  return g;
+}
+
+TFormMessage::TFormMessage(QWidget* owner) : QDialog(owner) {
   setObjectName("FormMessage");
-  if (FormMain) setWindowTitle(FormMain->LangText("MessageCaption"));
-  auto* layout = new QVBoxLayout(this);
-  Label1 = new QLabel(r.text, this);
-  Label1->setObjectName("Label1");
-  Label1->setAlignment(Qt::AlignCenter);
-  QPalette pal = Label1->palette();
-  pal.setColor(QPalette::WindowText, r.colour);
-  Label1->setPalette(pal);
-  layout->addWidget(Label1);
-  auto* buttons = new QHBoxLayout;
-  auto addButton = [&](const char* name, const QString& caption, int answer) {
-    auto* b = new QPushButton(caption, this);
+  // Minimise and maximise buttons, no system menu and so no close box.
+  setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowMinMaxButtonsHint);
+  setFixedSize(376, 145);
+  laMessage = new QLabel(this);
+  laMessage->setObjectName("laMessage");
+  laMessage->setGeometry(0, 0, 368, 80);
+  laMessage->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+  laMessage->setTextFormat(Qt::PlainText);
+  QFont font = laMessage->font();
+  font.setPixelSize(15);
+  font.setBold(true);
+  laMessage->setFont(font);
+  auto makeButton = [this](const char* name, int left, void (TFormMessage::*handler)()) {
+    auto* b = new QPushButton(this);
     b->setObjectName(name);
-    connect(b, &QPushButton::clicked, this, [this, answer] { done(answer); });
-    buttons->addWidget(b);
+    b->setGeometry(left, 96, kButtonWidth, kButtonHeight);
+    b->setAutoDefault(false);
+    connect(b, &QPushButton::clicked, this, handler);
     return b;
   };
-  BYes = addButton("BYes", r.yesCaption, MessageYes);
-  if (r.buttonCount >= 2) BNo = addButton("BNo", r.noCaption, MessageNo);
-  if (r.buttonCount >= 3) BCancel = addButton("BCancel", r.cancelCaption, MessageCancel);
-  layout->addLayout(buttons);
-  BYes->setDefault(true);
+  btnYes = makeButton("btnYes", 48, &TFormMessage::btnYesClick);
+  btnNo = makeButton("btnNo", 136, &TFormMessage::btnNoClick);
+  btnCancel = makeButton("btnCancel", 224, &TFormMessage::btnCancelClick);
 }
+
+TFormMessage::TFormMessage(const MessageBoxRequest& request, QWidget* owner) : TFormMessage(owner) {
+  Prepare(request);
+}
+
+void TFormMessage::Prepare(const MessageBoxRequest& r) {
+  setWindowTitle(FormMain ? FormMain->LangText("MessageCaption") : QString());
+  QPalette pal = laMessage->palette();
+  pal.setColor(QPalette::WindowText, r.colour);
+  laMessage->setPalette(pal);
+  laMessage->setText(displayText(r.text));
+
+  const MessageBoxGeometry g = MessageBoxGeometryFor(r.widthChars, r.lineCount, r.buttonCount);
+  setFixedSize(g.window);
+  laMessage->setGeometry(g.label);
+  const std::pair<QPushButton*, QRect> buttons[] = {{btnYes, g.yes}, {btnNo, g.no}, {btnCancel, g.cancel}};
+  for (const auto& [button, place] : buttons) {
+    button->setVisible(!place.isEmpty());
+    if (!place.isEmpty()) button->setGeometry(place);
+  }
+  btnYes->setText(r.yesCaption);
+  btnNo->setText(r.noCaption);
+  btnCancel->setText(r.cancelCaption);
+  btnYes->setDefault(true);
+  btnYes->setFocus();
+  centreOnOwner(this);
+}
+
+void TFormMessage::ShowAsNotice(const QString& caption, const QString& text, const QSize& size) {
+  setWindowTitle(caption);
+  laMessage->setText(displayText(text));
+  for (QPushButton* b : {btnYes, btnNo, btnCancel}) b->hide();
+  setFixedSize(size);
+  laMessage->setGeometry(0, 18, std::max(0, size.width() - 18), std::max(0, size.height() - 36));
+  centreOnOwner(this);
+  show();
+  raise();
+  repaint();
+}
+
+void TFormMessage::btnYesClick() { done(MessageYes); }
+void TFormMessage::btnNoClick() { done(MessageNo); }
+void TFormMessage::btnCancelClick() { done(MessageCancel); }
 
 int ShowMessageForm(const QString& text, const QString& yesCaption, const QString& noCaption,
                     const QString& cancelCaption, int widthChars, int lineCount, int buttonCount,
                     const QColor& colour) {
-  MessageBoxRequest r{text, yesCaption, noCaption, cancelCaption, widthChars, lineCount, buttonCount, colour};
+  const MessageBoxRequest r{text, yesCaption, noCaption, cancelCaption, widthChars, lineCount, buttonCount, colour};
   if (responder()) return responder()(r);
+  // Each call owns its own window, so boxes opened from events while this one waits return
+  // their own answers.
   TFormMessage box(r, FormMain);
   const int answer = box.exec();
-  return answer == QDialog::Rejected ? MessageClosed : answer;
+  return answer == MessageYes || answer == MessageNo || answer == MessageCancel ? answer : int(MessageClosed);
 }
 
 int ShowNotice(const QString& text) {

@@ -2,6 +2,7 @@
 // The program-wide message box. Returns 6 (yes), 7 (no), 2 (cancel) or 0 (closed without a button).
 #include <QColor>
 #include <QDialog>
+#include <QSize>
 #include <QString>
 
 #include <functional>
@@ -29,16 +30,38 @@ int ShowNotice(const QString& text);
 // Tests answer boxes without showing them. While a responder is set, every box goes to it.
 using MessageBoxResponder = std::function<int(const MessageBoxRequest&)>;
 void SetMessageBoxResponder(MessageBoxResponder responder);
+MessageBoxResponder CurrentMessageBoxResponder();
+
+// The box's geometry for a request (client sizes and places).
+struct MessageBoxGeometry {
+  QSize window;
+  QRect label;
+  QRect yes, no, cancel;  // an empty rectangle for a hidden button
+};
+MessageBoxGeometry MessageBoxGeometryFor(int widthChars, int lineCount, int buttonCount);
 
 class QLabel;
 class QPushButton;
 
+// The box's window. ShowMessageForm builds it from a request; long operations also use it,
+// without buttons, as a notice that they show and free themselves (ShowAsNotice).
 class TFormMessage : public QDialog {
   Q_OBJECT
  public:
-  explicit TFormMessage(const MessageBoxRequest& request, QWidget* owner = nullptr);
-  QLabel* Label1 = nullptr;
-  QPushButton* BYes = nullptr;
-  QPushButton* BNo = nullptr;
-  QPushButton* BCancel = nullptr;
+  explicit TFormMessage(QWidget* owner = nullptr);
+  TFormMessage(const MessageBoxRequest& request, QWidget* owner = nullptr);
+
+  // Caption, text, colour, geometry and buttons of a question or notice box.
+  void Prepare(const MessageBoxRequest& request);
+  // Shows the window without buttons and without waiting, at the given client size, and paints it.
+  void ShowAsNotice(const QString& caption, const QString& text, const QSize& size);
+
+  void btnYesClick();
+  void btnNoClick();
+  void btnCancelClick();
+
+  QLabel* laMessage = nullptr;
+  QPushButton* btnYes = nullptr;
+  QPushButton* btnNo = nullptr;
+  QPushButton* btnCancel = nullptr;
 };

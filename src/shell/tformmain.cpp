@@ -28,24 +28,6 @@ TFormMain* FormMain = nullptr;
 
 QString ProgramVersionText() { return QStringLiteral(ORVELKAM_FILE_VERSION); }
 
-namespace {
-
-QFrame* makePanel(QWidget* parent, const char* name) {
-  auto* f = new QFrame(parent);
-  f->setObjectName(name);
-  f->setFrameShape(QFrame::StyledPanel);
-  return f;
-}
-
-void paintPanel(QWidget* w, const QColor& c) {
-  w->setAutoFillBackground(true);
-  QPalette p = w->palette();
-  p.setColor(QPalette::Window, c);
-  w->setPalette(p);
-}
-
-}  // namespace
-
 TFormMain::TFormMain(QWidget* owner) : QMainWindow(owner) {
   FormMain = this;
   setObjectName("FormMain");
@@ -68,171 +50,7 @@ void TFormMain::BuildFolderTree() {
 }
 
 void TFormMain::BuildControls() {
-  // Menus
-  auto* bar = menuBar();
-  auto addMenu = [&](const char* name) {
-    QMenu* m = bar->addMenu(QString());
-    m->setObjectName(name);
-    m->menuAction()->setObjectName(name);
-    return m;
-  };
-  auto addItem = [&](QMenu* menu, const char* name) {
-    QAction* a = menu->addAction(QString());
-    a->setObjectName(name);
-    return a;
-  };
-  MenuFile = addMenu("MenuFile");
-  mmNew = addItem(MenuFile, "mmNew");
-  mmOpen = addItem(MenuFile, "mmOpen");
-  mmSave = addItem(MenuFile, "mmSave");
-  mmSaveAs = addItem(MenuFile, "mmSaveAs");
-  MenuFile->addSeparator();
-  mmExit = addItem(MenuFile, "mmExit");
-  MenuEdit = addMenu("MenuEdit");
-  MenuFormat = addMenu("MenuFormat");
-  NBoardTime = addItem(MenuFormat, "NBoardTime");
-  MenuOnline = addMenu("MenuOnline");
-  mmPreview = addItem(MenuOnline, "mmPreview");
-  MenuSetup = addMenu("MenuSetup");
-  MenuShow = addMenu("MenuShow");
-  NLogFile = addItem(MenuShow, "NLogFile");
-  connect(NLogFile, &QAction::triggered, this, &TFormMain::NLogFileClick);
-  MenuQuality = addMenu("MenuQuality");
-  MenuOption = addMenu("MenuOption");
-  MenuOption->menuAction()->setVisible(false);
-  MenuHelp = addMenu("MenuHelp");
-
-  ToolbarMain = addToolBar(QString());
-  ToolbarMain->setObjectName("ToolbarMain");
-  ToolbarMain->setMovable(false);
-
-  auto* central = new QWidget(this);
-  setCentralWidget(central);
-  auto* outer = new QVBoxLayout(central);
-  outer->setContentsMargins(2, 2, 2, 2);
-
-  Splitter1 = new QSplitter(Qt::Vertical, central);
-  Splitter1->setObjectName("Splitter1");
-  outer->addWidget(Splitter1);
-
-  Splitter3 = new QSplitter(Qt::Horizontal, Splitter1);
-  Splitter3->setObjectName("Splitter3");
-  TePanel1 = makePanel(Splitter3, "TePanel1");
-
-  Splitter2 = new QSplitter(Qt::Horizontal, Splitter3);
-  Splitter2->setObjectName("Splitter2");
-
-  // Schedule panel: name, grid, row buttons.
-  PanelSchedule = makePanel(Splitter2, "PanelSchedule");
-  paintPanel(PanelSchedule, Qt::white);
-  auto* schLayout = new QVBoxLayout(PanelSchedule);
-  PanelSchName = new QLabel(PanelSchedule);
-  PanelSchName->setObjectName("PanelSchName");
-  schLayout->addWidget(PanelSchName);
-  StringGrid = new QTableWidget(1, 9, PanelSchedule);
-  StringGrid->setObjectName("StringGrid");
-  StringGrid->verticalHeader()->hide();
-  StringGrid->hide();
-  schLayout->addWidget(StringGrid, 1);
-  auto* rowButtons = new QHBoxLayout;
-  auto addButton = [&](QWidget* parent, QBoxLayout* l, const char* name) {
-    auto* b = new QPushButton(parent);
-    b->setObjectName(name);
-    l->addWidget(b);
-    return b;
-  };
-  BNew = addButton(PanelSchedule, rowButtons, "BNew");
-  BOpen = addButton(PanelSchedule, rowButtons, "BOpen");
-  BSave = addButton(PanelSchedule, rowButtons, "BSave");
-  BSaveAs = addButton(PanelSchedule, rowButtons, "BSaveAs");
-  BClose = addButton(PanelSchedule, rowButtons, "BClose");
-  BAdd = addButton(PanelSchedule, rowButtons, "BAdd");
-  BDelete = addButton(PanelSchedule, rowButtons, "BDelete");
-  BModify = addButton(PanelSchedule, rowButtons, "BModify");
-  BDupe = addButton(PanelSchedule, rowButtons, "BDupe");
-  BUp = addButton(PanelSchedule, rowButtons, "BUp");
-  BDown = addButton(PanelSchedule, rowButtons, "BDown");
-  schLayout->addLayout(rowButtons);
-
-  // Preview panel: name, board frame, play controls.
-  PanelBoardMain = makePanel(Splitter2, "PanelBoardMain");
-  auto* boardLayout = new QVBoxLayout(PanelBoardMain);
-  PanelPreView = makePanel(PanelBoardMain, "PanelPreView");
-  boardLayout->addWidget(PanelPreView);
-  auto* preLayout = new QVBoxLayout(PanelPreView);
-  PanelShowName = new QLabel(PanelPreView);
-  PanelShowName->setObjectName("PanelShowName");
-  PanelShowName->setFixedHeight(20);
-  preLayout->addWidget(PanelShowName);
-  PBoardSide = makePanel(PanelPreView, "PBoardSide");
-  preLayout->addWidget(PBoardSide, 0, Qt::AlignHCenter);
-  PanelPreMain = makePanel(PBoardSide, "PanelPreMain");
-  PanelBoard = makePanel(PanelPreMain, "PanelBoard");
-  paintPanel(PanelBoard, Qt::black);
-  PanelMidBoard = makePanel(PanelPreMain, "PanelMidBoard");
-  paintPanel(PanelMidBoard, Qt::black);
-  PanelMidBoard->hide();
-  PanelSmlBoard = makePanel(PanelPreMain, "PanelSmlBoard");
-  paintPanel(PanelSmlBoard, Qt::black);
-  PanelSmlBoard->hide();
-  PanelPreviewButton = makePanel(PanelBoardMain, "PanelPreviewButton");
-  PanelPreviewButton->hide();
-  boardLayout->addWidget(PanelPreviewButton);
-  auto makeTool = [&](QWidget* parent, const char* name) {
-    auto* b = new QToolButton(parent);
-    b->setObjectName(name);
-    return b;
-  };
-  SpeedButtonPlay = makeTool(PanelPreviewButton, "SpeedButtonPlay");
-  BitBtnFirst = new QPushButton(PanelPreviewButton);
-  BitBtnFirst->setObjectName("BitBtnFirst");
-  BitBtnPrev = new QPushButton(PanelPreviewButton);
-  BitBtnPrev->setObjectName("BitBtnPrev");
-  BitBtnNext = new QPushButton(PanelPreviewButton);
-  BitBtnNext->setObjectName("BitBtnNext");
-  BitBtnLast = new QPushButton(PanelPreviewButton);
-  BitBtnLast->setObjectName("BitBtnLast");
-  SpeedButtonSlide = makeTool(PanelPreviewButton, "SpeedButtonSlide");
-  for (QWidget* w : std::initializer_list<QWidget*>{SpeedButtonPlay, BitBtnFirst, BitBtnPrev, BitBtnNext, BitBtnLast,
-                                                   SpeedButtonSlide})
-    w->setFixedSize(32, 24);
-  boardLayout->addStretch(1);
-
-  // Toolbar buttons and board choice.
-  SpeedButtonPreview = makeTool(ToolbarMain, "SpeedButtonPreview");
-  SpeedButtonPreview->setCheckable(true);
-  SpeedButtonPreview->setChecked(false);
-  SpeedButtonPreview->setEnabled(false);
-  mmPreview->setEnabled(false);
-  ToolbarMain->addWidget(SpeedButtonPreview);
-  SpeedButtonSchTransfer = makeTool(ToolbarMain, "SpeedButtonSchTransfer");
-  ToolbarMain->addWidget(SpeedButtonSchTransfer);
-  SpeedButtonFileTransfer = makeTool(ToolbarMain, "SpeedButtonFileTransfer");
-  ToolbarMain->addWidget(SpeedButtonFileTransfer);
-  cbSign = new QComboBox(ToolbarMain);
-  cbSign->setObjectName("cbSign");
-  ToolbarMain->addWidget(cbSign);
-  cbQIDRAddress = new QComboBox(ToolbarMain);
-  cbQIDRAddress->setObjectName("cbQIDRAddress");
-  ToolbarMain->addWidget(cbQIDRAddress);
-
-  // Communication log at the foot.
-  auto* logPanel = new QWidget(Splitter1);
-  auto* logLayout = new QHBoxLayout(logPanel);
-  logLayout->setContentsMargins(0, 0, 0, 0);
-  RichEditLog = new QTextEdit(logPanel);
-  RichEditLog->setObjectName("RichEditLog");
-  RichEditLog->setReadOnly(true);
-  RichEditLog->setLineWrapMode(QTextEdit::NoWrap);
-  logLayout->addWidget(RichEditLog, 1);
-  auto* logButtons = new QVBoxLayout;
-  BLogClear = addButton(logPanel, logButtons, "BLogClear");
-  BLogClear->setMinimumHeight(40);  // its caption may wrap over two lines
-  BitBtnPClose = addButton(logPanel, logButtons, "BitBtnPClose");
-  logButtons->addStretch(1);
-  logLayout->addLayout(logButtons);
-  Splitter1->setStretchFactor(0, 4);
-  Splitter1->setStretchFactor(1, 1);
+  BuildDesignControls();
 
   // Timers.
   BootTimer = new QTimer(this);
@@ -256,10 +74,10 @@ void TFormMain::BuildControls() {
   connect(BSave, &QPushButton::clicked, this, &TFormMain::BSaveClick);
   connect(mmSave, &QAction::triggered, this, &TFormMain::BSaveClick);
   connect(BClose, &QPushButton::clicked, this, &TFormMain::BCloseClick);
+  connect(NLogFile, &QAction::triggered, this, &TFormMain::NLogFileClick);
 
   // The window has no close box of its own: the exit button and menu item are its ways out.
   setWindowFlags((windowFlags() | Qt::CustomizeWindowHint) & ~Qt::WindowCloseButtonHint);
-  resize(1024, 720);
 }
 
 QString TFormMain::GetVersionInfoText(const QString& valueName) {

@@ -11,7 +11,9 @@
 #include <cstdint>
 #include <vector>
 
+#include "link/linkstate.h"
 #include "schedule/schedulestate.h"
+#include "shell/layout.h"
 #include "shell/settings.h"
 
 class QAction;
@@ -47,6 +49,8 @@ class TFormIOState;
 class TFormFirmware;
 class TFormLog;
 class TFormAbout;
+class TFormTransfer;
+struct MainMessage;
 
 // The folder tree below the program folder. Every folder but DataDir is given without a
 // trailing separator, relative to AppDir; AppDir ends with "/".
@@ -184,6 +188,8 @@ class TFormMain : public QMainWindow {
   ScheduleState Schedule;
   QStringList VersionParts;
   std::array<uint8_t, 196> ParamBlock{};
+  // --- board link core ---
+  LinkState Link{this};
   int PreviewScale = 1;
   int MidBoardSize = 0;
   int SmallBoardSize = 0;
@@ -225,7 +231,6 @@ class TFormMain : public QMainWindow {
   QAction* mmExit = nullptr;
   QAction* mmPreview = nullptr;
   QAction* NBoardTime = nullptr;
-  QAction* NLogFile = nullptr;
   QToolBar* ToolbarMain = nullptr;
   QTableWidget* StringGrid = nullptr;
   QTextEdit* RichEditLog = nullptr;
@@ -272,6 +277,48 @@ class TFormMain : public QMainWindow {
   QTimer* BootTimer = nullptr;
   QTimer* NowTimer = nullptr;
   QTimer* GolfTimer = nullptr;
+
+  // --- option layout, message map, board information, progress window (shell area) ---
+  void BuildDesignControls();
+  bool event(QEvent* event) override;
+  // The message map: true when a handler took the message.
+  bool Dispatch(MainMessage& message);
+  void WMCommand(MainMessage& message);
+  void ShowPreviewItem(MainMessage& message);
+  void PreviewItemDone(MainMessage& message);
+  // Asked before the layout pass starts a new schedule; false keeps the current one.
+  bool ScheduleMayBeReplaced();
+  void ShowBoardInfo();
+  // The board chosen in cbSign: an index into the board table, or -1 / BoardCount for no board.
+  int GetSelectedBoardIndex();
+  LayoutState Layout;
+  QPointer<TFormTransfer> TransferForm;
+  QToolButton *NFile = nullptr, *NEdit = nullptr, *NOption = nullptr, *NFormat = nullptr, *NShow = nullptr,
+              *NSchedule = nullptr, *NOnline = nullptr, *NQuality = nullptr, *NHelp = nullptr;
+  QAction* mmUSBDrive = nullptr;
+  QAction *mmAdd = nullptr, *mmDelete = nullptr, *mmModify = nullptr, *mmCopy = nullptr, *mmUp = nullptr,
+          *mmDown = nullptr;
+  QAction *NPort = nullptr, *NSignMulti = nullptr, *NDDay = nullptr, *NFormSet = nullptr, *NProgramSeting = nullptr,
+          *NWeatherSet = nullptr, *NControl = nullptr, *NPowerOnOff = nullptr, *NPLCSet = nullptr,
+          *NEtcSeting = nullptr, *NTempSetup = nullptr;
+  QAction *mmText = nullptr, *mmQualityText = nullptr, *mmGraphic = nullptr, *NMeasure = nullptr,
+          *mmConverter = nullptr, *mmBaseball = nullptr;
+  QAction *NLogFile = nullptr, *mmIOState = nullptr;
+  QAction *NGolfData = nullptr, *NEnv = nullptr, *NGolfColor = nullptr, *NDBSetup = nullptr, *NSchShow = nullptr;
+  QAction *mmTransfer = nullptr, *mmQIRAShow = nullptr, *mmPowerOn = nullptr, *mmPowerOff = nullptr,
+          *mmTimeSync = nullptr, *mmQIRADownLoad = nullptr;
+  QAction *NReceiveTime = nullptr, *mmQIRAImage = nullptr, *mmFont = nullptr, *NEnt = nullptr,
+          *mmFirmwreUpdate = nullptr;
+  QAction* NAbout = nullptr;
+  QFrame *PanelSG = nullptr, *PanelBitBtn = nullptr, *PanelEdit = nullptr, *PanelControl = nullptr, *Panel3 = nullptr,
+         *Panel1 = nullptr, *PanelSchButton = nullptr, *pnKindName = nullptr, *PanelLog = nullptr;
+  QLabel *Panel10 = nullptr, *Panel14 = nullptr, *Panel4 = nullptr, *Panel6 = nullptr, *pnNo = nullptr,
+         *pnFileKind = nullptr, *pnLarge = nullptr, *pnSmall = nullptr, *pQIRAInfor = nullptr, *laQIRAInfor = nullptr;
+  QSplitter* Splitter4 = nullptr;
+  QToolButton* SpeedButtonLEDScreen = nullptr;
+  QPushButton *BitBtnQIRASetup = nullptr, *BReset = nullptr, *BitBtnText = nullptr, *BitBtnQualityText = nullptr,
+              *BtnGrapic = nullptr, *BtnInfor = nullptr, *BtnFrame = nullptr, *BitBtnCDMA = nullptr,
+              *SendForm = nullptr;
 
  protected:
   void closeEvent(QCloseEvent* event) override;

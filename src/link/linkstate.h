@@ -1,0 +1,182 @@
+#pragma once
+// The board link of the main window: the serial port and client socket, the frame writers,
+// the send-and-wait calls and wait loops, and the reply parser's state and actions.
+// Everything runs on the user-interface thread; waits pump the event loop, so replies,
+// timers and user input are handled while the program waits for a board.
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QString>
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+#include "link/commands.h"
+#include "link/frame.h"
+#include "link/replyparser.h"
+#include "platform/clientsocket.h"
+#include "platform/serialport.h"
+
+class TFormMain;
+
+// A text message to send ("T" emergency or "S" normal): the command byte, the 11-byte header,
+// one colour byte per data byte. The writers take the first n bytes of each run (missing
+// bytes are sent as zeros).
+struct MessageSendRecord {
+  uint8_t Command = 0;
+  std::array<uint8_t, 11> Header{};
+  QByteArray Colors;
+  QByteArray Data;
+};
+
+// The measurement frame's parts: 8 lead bytes, a first text of up to 40 bytes, 3 middle
+// bytes and a second text of up to 45 bytes.
+struct MeasurementRecord {
+  std::array<uint8_t, 8> Lead{};
+  std::array<uint8_t, 40> First{};
+  std::array<uint8_t, 3> Middle{};
+  std::array<uint8_t, 45> Second{};
+};
+
+// What the reply parser hands to the windows of other areas. Each hook is optional: while it
+// is empty the reply changes nothing there. A hook that writes into a dialog checks itself
+// that its dialog is open (the main window's Open...Dialog pointer is set).
+struct ReplyHooks {
+  // Status reply (board view). True while the board view is on.
+  std::function<bool()> BoardViewOn;
+  // True when the board plays something other than the loaded schedule (row count, first
+  // zone's effect, direction and speed of the playing row).
+  std::function<bool(const std::array<uint8_t, 14>& status)> StatusDiffersFromSchedule;
+  // Ends the board view (raises the board-view button and runs its click handler).
+  std::function<void()> EndBoardView;
+  // Shows the row the board plays: sets the preview's item index, stops and shows it.
+  std::function<void(int row)> ShowBoardItem;
+  // Read-back replies, already turned into the texts of their labels.
+  std::function<void(const QString& text)> ClockRead;                      // setup hub Label3
+  std::function<void(const QString& text)> VersionRead;                    // about box Label5
+  std::function<void(const QString& cds, const QString& cds2)> LightSensorRead;  // control dialog panels
+  std::function<void(uint8_t type, const QString& text)> FirmwareInfoRead;  // firmware dialog
+  std::function<void(const QString& text)> TemperatureRead;                // temperature Label3
+  std::function<void(const QString& text)> TempCorrectionRead;             // temperature Label1
+  std::function<void(const QString& on, const QString& off)> TempAutoPowerRead;  // Label8, Label9
+  std::function<void(const QString& text)> CrcModeRead;                    // misc settings laCRC
+  // A row of the I/O state table was filled.
+  std::function<void(int row)> IOStateRead;
+  // The connect wait's countdown for the server-text dialog's Label3 ("0 (25)"), and at its
+  // end the check interval again.
+  std::function<void(const QString& text)> ConnectCountdown;
+};
+
+class LinkState : private ReplySink {
+ public:
+  static constexpr int kPlaneBufferSize = 40960;  // red plane at 0, green at 20480
+  static constexpr int kIOStateRecordSize = 28;
+  static constexpr int kIOStateRows = 256;
+
+  explicit LinkState(TFormMain* owner);
+  ~LinkState() override;
+  LinkState(const LinkState&) = delete;
+  LinkState& operator=(const LinkState&) = delete;
+
+  // --- state ---
+  ReplyState ReplyRecord;
+  uint8_t ReplyReceived = 0;
+  uint8_t CrcFail = 0;
+  QString PacketLogText;
+  std::array<uint8_t, 14> BoardStatus{};
+  uint8_t BoardStatusChecked = 0;
+  uint8_t TcpConnected = 0;
+  // The I/O state survey's row (0..255) whose record the next I/O state reply fills.
+  int32_t PreviewRowIndex = 0;
+  // 256 records of 28 bytes: byte 0 the check flag, bytes 1..27 the board's I/O state.
+  std::vector<std::array<uint8_t, kIOStateRecordSize>> IOStateTable =
+      std::vector<std::array<uint8_t, kIOStateRecordSize>>(kIOStateRows);
+
+  SerialPort ComPort1;
+  ClientSocket ClientSocket1;
+
+  MessageSendRecord EmergencyMessage;
+  MessageSendRecord NormalMessage;
+  MeasurementRecord MeasurementSendRecord;
+  std::array<uint8_t, 96> ColorForm{};
+  // The current LED frame (red plane, then green plane), shared with the board-data area.
+  std::vector<uint8_t> PlaneBuffer = std::vector<uint8_t>(kPlaneBufferSize);
+
+  ReplyHooks Hooks;
+
+  // The frame settings as they are now.
+  frame::Options FrameOptions() const;
+
+  // --- frame writers: build one frame and write it once; no reply is awaited ---
+  // tcp: write to ClientSocket1 (reconnecting it when needed), else to ComPort1.
+  void SendCommandPacket(bool tcp, uint8_t addr, uint8_t cmd, uint8_t param);
+  // logMode above 1 logs the shortened dump.
+  void SendDataPacket(bool tcp, uint8_t addr, uint8_t cmd, int logMode, QByteArrayView data);
+  void SendSegmentPacket(bool tcp, uint8_t addr, int segIndex, int segCount, QByteArrayView data, uint8_t cmd);
+  void SendFileBlockPacket(bool tcp, uint8_t addr, int selector, int blockNumber, int packetNumber,
+                           QByteArrayView block, uint8_t cmd);
+  void SendEmergencyMessagePacket(bool tcp, uint8_t addr, int n);
+  void SendNormalMessagePacket(bool tcp, uint8_t addr, int n);
+  // p: length of the second text (at most 45), q: of the first (at most 40).
+  void SendMeasurementPacket(bool tcp, uint8_t addr, int p, int q);
+  void SendColorFormPacket(bool tcp, uint8_t addr, uint16_t value, uint8_t cmd);
+
+  // --- send-and-wait: true when the reply came (or, when none is expected, after the pause) ---
+  bool SendCommandWait(bool tcp, uint8_t addr, uint8_t cmd, uint8_t param);
+  bool SendDataWait(bool tcp, uint8_t addr, bool showError, uint8_t cmd, int logMode, QByteArrayView data);
+  bool SendFileBlockWait(bool tcp, uint8_t addr, int selector, int blockNumber, int packetNumber,
+                         QByteArrayView block, uint8_t cmd);
+  bool SendSegmentWait(bool tcp, uint8_t addr, int segIndex, int segCount, QByteArrayView data, uint8_t cmd);
+  // type 1 normal message, 2 measurement (n the first text's length), any other emergency.
+  bool SendMessageWait(bool tcp, uint8_t addr, bool showError, int p, int n, int type);
+  bool SendColorFormWait(bool tcp, uint8_t addr, uint16_t value, uint8_t cmd);
+
+  // --- wait loops ---
+  void WaitReply(int32_t ms);
+  void WaitConnect(int32_t ms);
+  void WaitWhileConnecting(int32_t ms);
+  void DelayMs(int32_t ms);
+
+  // --- receive side ---
+  void ParseReceivedBytes(int32_t count, const uint8_t* bytes);
+  void ComPort1RxChar();
+  void ClientSocket1Read();
+  void ClientSocket1Connect();
+  void ClientSocket1Error(int errorCode);
+  void ClientSocket1Disconnect();
+
+ private:
+  void WriteFrame(bool tcp, const QByteArray& frame);
+  void LogFrame(const QByteArray& frame, bool shortened);
+  void SendMessagePacket(bool tcp, uint8_t addr, const MessageSendRecord& message, int n);
+  bool FinishSend(uint8_t addr, bool boxAllowed);
+  bool GroupServed() const;
+  template <typename Done>
+  void PumpUntil(int32_t ms, Done done);
+
+  void CrcChecked(bool fail) override;
+  void FrameComplete(const CompletedReply& reply) override;
+  void StatusReply(const ReplyState& r);
+  void ReadBackReply(const ReplyState& r);
+
+  TFormMain* owner_;
+  QStringList pendingNotices_;
+  int parseDepth_ = 0;
+};
+
+// Texts the read-back replies put on their labels (p: the reply's data bytes).
+namespace replytext {
+// text(i, n): the 8-bit text from p[i] up to its first zero byte, at most n bytes.
+QString Text(const ReplyState& r, int i, int n);
+// "YY-MM-DD (W) hh:nn:ss" from the BCD clock reply; weekday gives W's name.
+QString Clock(const ReplyState& r, const std::function<QString(uint32_t)>& weekday);
+// The light sensor's two panels: p[1] and p[2] * 100 / 255.
+std::pair<QString, QString> LightSensor(const ReplyState& r);
+QString FirmwareInfo(const ReplyState& r);
+QString Temperature(const ReplyState& r);
+QString TempCorrection(const ReplyState& r);
+std::pair<QString, QString> TempAutoPower(const ReplyState& r);
+// The language key of the CRC-mode label: p[0] 1 shows "none", anything else "display".
+QString CrcModeKey(const ReplyState& r);
+}  // namespace replytext

@@ -1,0 +1,63 @@
+// The main window's message map.
+#include "shell/messagemap.h"
+
+#include <QCoreApplication>
+
+#include "shell/tformmain.h"
+
+MessageRoute RouteOf(uint32_t message) {
+  switch (message) {
+    case WM_COMMAND:
+      return MessageRoute::Command;
+    case WM_PREVIEWSHOW:
+      return MessageRoute::PreviewShow;
+    case WM_PREVIEWDONE:
+      return MessageRoute::PreviewDone;
+    default:
+      return MessageRoute::Inherited;
+  }
+}
+
+QEvent::Type MainMessageEvent::Type() {
+  static const auto type = static_cast<QEvent::Type>(QEvent::registerEventType());
+  return type;
+}
+
+bool SendMainMessage(uint32_t message, intptr_t wParam, intptr_t lParam) {
+  if (!FormMain) return false;
+  MainMessageEvent event(MainMessage{message, wParam, lParam, 0});
+  QCoreApplication::sendEvent(FormMain, &event);
+  return event.Handled;
+}
+
+bool TFormMain::Dispatch(MainMessage& message) {
+  switch (RouteOf(message.Msg)) {
+    case MessageRoute::Command:
+      WMCommand(message);
+      return true;
+    case MessageRoute::PreviewShow:
+      ShowPreviewItem(message);
+      return true;
+    case MessageRoute::PreviewDone:
+      PreviewItemDone(message);
+      return true;
+    case MessageRoute::Inherited:
+      break;
+  }
+  return false;
+}
+
+bool TFormMain::event(QEvent* event) {
+  if (event->type() == MainMessageEvent::Type()) {
+    auto* m = static_cast<MainMessageEvent*>(event);
+    m->Handled = Dispatch(m->Message);
+    return true;
+  }
+  return QMainWindow::event(event);
+}
+
+// Hooks of the areas that own these messages: the schedule grid's in-place list (WM_COMMAND)
+// and the preview (WM_PREVIEWSHOW, WM_PREVIEWDONE). They do nothing until those areas land.
+void TFormMain::WMCommand(MainMessage& message) { Q_UNUSED(message); }
+void TFormMain::ShowPreviewItem(MainMessage& message) { Q_UNUSED(message); }
+void TFormMain::PreviewItemDone(MainMessage& message) { Q_UNUSED(message); }

@@ -1,0 +1,55 @@
+#pragma once
+// A main window with the link settings of a test, and a clock tests can drive.
+#include <gtest/gtest.h>
+
+#include <QByteArray>
+
+#include <memory>
+
+#include "platform/tick.h"
+#include "shell/tformmain.h"
+#include "support/testenv.h"
+
+namespace linktest {
+
+inline QByteArray Hex(const char* text) { return QByteArray::fromHex(QByteArray(text).replace(' ', "")); }
+
+class LinkTest : public testenv::ProgramFolderTest {
+ protected:
+  void SetUp() override {
+    testenv::ProgramFolderTest::SetUp();
+    form_ = std::make_unique<TFormMain>();
+    auto& u = form_->Settings.User;
+    u.CommWaitingTime = 3000;
+    u.CommDelayTime = 300;
+    u.SvrCommOpenDly = 3000;
+    u.SvrMsgChkTime = 20;
+    u.FlagPacketLogView = 1;
+    form_->Settings.Main.PacketKind = 0;
+    form_->Link.ComPort1.setPort("/nonexistent/orvelkam-port");
+    form_->Link.ComPort1.onNotice = [](const QString&) {};
+  }
+  void TearDown() override {
+    Tick::SetSource({});
+    form_.reset();
+    testenv::ProgramFolderTest::TearDown();
+  }
+  LinkState& link() { return form_->Link; }
+  TFormMain& form() { return *form_; }
+  void parse(const QByteArray& bytes) {
+    link().ParseReceivedBytes(static_cast<int32_t>(bytes.size()), reinterpret_cast<const uint8_t*>(bytes.constData()));
+  }
+  frame::Options options() const { return form_->Link.FrameOptions(); }
+
+  // A clock that moves on by step milliseconds every time it is read.
+  void driveClock(qint64 step) {
+    fakeNow_ = 1'000'000;
+    Tick::SetSource([this, step] { return fakeNow_ += step; });
+  }
+  qint64 fakeNow() const { return fakeNow_; }
+
+  std::unique_ptr<TFormMain> form_;
+  qint64 fakeNow_ = 0;
+};
+
+}  // namespace linktest

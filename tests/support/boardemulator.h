@@ -1,0 +1,130 @@
+#pragma once
+// A board on the other end of the link, for tests: it decodes the program's frames in both
+// framings (CRC, DLE stuffing, end byte 0x03 or 0x05), records every frame it got and
+// answers like a board, with the command's own code, in the framing and options it is given.
+// It listens on loopback TCP or sits on the board end of a socat pseudo-terminal pair, and
+// can stay silent, drop replies or close the connection.
+#include <QByteArray>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "link/frame.h"
+
+class QProcess;
+class QSerialPort;
+class QTcpServer;
+class QTcpSocket;
+class QTemporaryDir;
+
+namespace testenv {
+
+// One frame as the board decoded it.
+struct BoardFrame {
+  uint8_t address = 0;
+  uint8_t lenH = 0;       // as received, flags included
+  uint8_t lenL = 0;
+  uint8_t command = 0;
+  QByteArray payload;     // after CMD, unstuffed, without the CRC
+  bool dleFraming = true;
+  bool stuffed = false;   // the body carried the 0x80 mark and was unstuffed
+  bool crcPresent = false;
+  bool crcOk = true;      // true when no CRC was present
+  uint8_t endByte = 0;
+  QByteArray raw;         // the frame's bytes as they arrived
+};
+
+// Decodes the program's frames from a byte stream (the board's side of the protocol).
+class BoardFrameDecoder {
+ public:
+  explicit BoardFrameDecoder(bool dleFraming, bool crc) : dle_(dleFraming), crc_(crc) {}
+  // Adds bytes; returns the frames completed by them. Bytes outside frames are skipped.
+  std::vector<BoardFrame> feed(const QByteArray& bytes);
+  QByteArray pending() const { return buffer_; }
+
+ private:
+  // Tries to decode a frame at the start of the buffer: its length, or 0 when more bytes are
+  // needed, or -1 when the start is not a frame.
+  qsizetype tryDecode(BoardFrame& out) const;
+  bool dle_;
+  bool crc_;
+  QByteArray buffer_;
+};
+
+// The reply a board sends: the command's own code, data, optional CRC, DLE-stuffed for the
+// stuffed commands when the DLE option is on; always ending with 0x03.
+QByteArray BuildBoardReply(const frame::Options& options, uint8_t address, uint8_t command, const QByteArray& data);
+
+class BoardEmulator : public QObject {
+ public:
+  enum class Mode { Answer, Silent, Close };
+
+  // options: the framing, CRC and DLE settings the board uses.
+  explicit BoardEmulator(const frame::Options& options, QObject* parent = nullptr);
+  ~BoardEmulator() override;
+
+  // Listens on 127.0.0.1 on a free port.
+  bool listenTcp();
+  quint16 tcpPort() const;
+  // Opens the board end of a pseudo-terminal pair.
+  bool openSerial(const QString& devicePath);
+
+  // Changes the board's framing and options; bytes not yet decoded are dropped.
+  void setOptions(const frame::Options& options) {
+    options_ = options;
+    decoder_ = BoardFrameDecoder(options.dleFraming(), options.Crc);
+  }
+  void setMode(Mode mode) { mode_ = mode; }
+  // The next n replies are not sent.
+  void dropReplies(int n) { drop_ = n; }
+  // Data of the reply to a command (by default the single byte 0x06).
+  void setReply(uint8_t command, const QByteArray& data) { replies_[command] = data; }
+  // Sends bytes to the program as they are.
+  void sendRaw(const QByteArray& bytes);
+  // Closes the connection to the program (TCP client, or the pseudo-terminal end).
+  void dropConnection();
+
+  const std::vector<BoardFrame>& frames() const { return frames_; }
+  void clearFrames() { frames_.clear(); }
+  // Pumps the event loop until n frames have arrived or ms have passed.
+  bool waitForFrames(size_t n, int ms = 3000);
+  int connectionCount() const { return connections_; }
+
+ private:
+  void received(const QByteArray& bytes);
+  void answer(const BoardFrame& f);
+
+  frame::Options options_;
+  BoardFrameDecoder decoder_;
+  Mode mode_ = Mode::Answer;
+  int drop_ = 0;
+  int connections_ = 0;
+  std::map<uint8_t, QByteArray> replies_;
+  std::vector<BoardFrame> frames_;
+  QTcpServer* server_ = nullptr;
+  QPointer<QTcpSocket> client_;
+  QSerialPort* serial_ = nullptr;
+};
+
+// A socat pseudo-terminal pair: the program opens one end, the emulator the other.
+class PtyPair {
+ public:
+  PtyPair();
+  ~PtyPair();
+  // Starts socat and waits until both ends exist.
+  bool start(QString* error = nullptr);
+  QString programEnd() const;
+  QString boardEnd() const;
+
+ private:
+  std::unique_ptr<QTemporaryDir> dir_;
+  std::unique_ptr<QProcess> socat_;
+};
+
+}  // namespace testenv
