@@ -1,4 +1,4 @@
-// The upload tables built from the schedule.
+// The board schedule tables the uploads read, freed when the program closes.
 #include "shell/tformmain.h"
 
-void TFormMain::FreeUploadTables() {}
+void TFormMain::FreeUploadTables() { BoardFiles.Tables.Free(); }

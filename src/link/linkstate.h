@@ -70,7 +70,6 @@ struct ReplyHooks {
 
 class LinkState : private ReplySink {
  public:
-  static constexpr int kPlaneBufferSize = 40960;  // red plane at 0, green at 20480
   static constexpr int kIOStateRecordSize = 28;
   static constexpr int kIOStateRows = 256;
 
@@ -100,8 +99,6 @@ class LinkState : private ReplySink {
   MessageSendRecord NormalMessage;
   MeasurementRecord MeasurementSendRecord;
   std::array<uint8_t, 96> ColorForm{};
-  // The current LED frame (red plane, then green plane), shared with the board-data area.
-  std::vector<uint8_t> PlaneBuffer = std::vector<uint8_t>(kPlaneBufferSize);
 
   ReplyHooks Hooks;
 

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "boardfiles/boardfilestate.h"
 #include "link/linkstate.h"
 #include "schedule/schedulestate.h"
 #include "shell/layout.h"
@@ -188,6 +189,7 @@ class TFormMain : public QMainWindow {
   ScheduleState Schedule;
   QStringList VersionParts;
   std::array<uint8_t, 196> ParamBlock{};
+  BoardFileState BoardFiles;  // PlaneBuffer, DecodedEffect, the board schedule tables
   // --- board link core ---
   LinkState Link{this};
   int PreviewScale = 1;
