@@ -3,6 +3,7 @@
 #include <QApplication>
 
 #include "link/tformuserset.h"
+#include "platform/fontmap.h"
 #include "platform/notice.h"
 #include "platform/shutdownsignals.h"
 #include "platform/singleinstance.h"
@@ -15,6 +16,7 @@ int RunProgram() {
     return 0;
   }
   QApplication::setQuitOnLastWindowClosed(false);
+  FontMap::useForProgram();
   auto* form = new TFormMain;
   form->FormCreate();
   (new TFormUserSet(form))->FormCreate();  // the board-list window, kept for the run
