@@ -156,20 +156,12 @@ CommandTexts TextsOf(BoardCommand c) {
 
 // The command's own control, disabled while it runs.
 void SetControlEnabled(TFormMain& f, BoardCommand c, bool enabled) {
-  switch (c) {
-    case BoardCommand::Reset:
-      if (f.BReset) f.BReset->setEnabled(enabled);
-      break;
-    case BoardCommand::PowerOn:
-      if (f.mmPowerOn) f.mmPowerOn->setEnabled(enabled);
-      break;
-    case BoardCommand::PowerOff:
-      if (f.mmPowerOff) f.mmPowerOff->setEnabled(enabled);
-      break;
-    case BoardCommand::ClockSet:
-      if (f.mmTimeSync) f.mmTimeSync->setEnabled(enabled);
-      break;
+  if (c == BoardCommand::Reset) {
+    if (f.BReset) f.BReset->setEnabled(enabled);
+    return;
   }
+  QAction* item = c == BoardCommand::PowerOn ? f.mmPowerOn : c == BoardCommand::PowerOff ? f.mmPowerOff : f.mmTimeSync;
+  if (item) item->setEnabled(enabled);
 }
 
 bool IsPower(BoardCommand c) { return c == BoardCommand::PowerOn || c == BoardCommand::PowerOff; }
