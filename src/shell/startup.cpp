@@ -2,6 +2,7 @@
 
 #include <QApplication>
 
+#include "platform/fontmap.h"
 #include "platform/notice.h"
 #include "platform/shutdownsignals.h"
 #include "platform/singleinstance.h"
@@ -14,6 +15,7 @@ int RunProgram() {
     return 0;
   }
   QApplication::setQuitOnLastWindowClosed(false);
+  FontMap::useForProgram();
   auto* form = new TFormMain;
   form->FormCreate();
   ShutdownSignals::Install([] {

@@ -1,5 +1,7 @@
 #include "textimage/textimagefiles.h"
 
+#include "platform/bitmapfile.h"
+
 #include <algorithm>
 #include <cstdint>
 
@@ -70,8 +72,8 @@ int PicturePaneWidth(int screenKind, int moduleWidth, std::optional<int> picture
   return std::clamp(*pictureWidth, 0, std::max(0, (moduleWidth - 1) * 16));
 }
 
-qint64 Bitmap24RowStride(int width) { return width > 0 ? ((static_cast<qint64>(width) * 3 + 3) / 4) * 4 : 0; }
+qint64 Bitmap24RowStride(int width) { return width > 0 ? BitmapFile::rowStride(width) : 0; }
 
 qint64 Bitmap24FileSize(int width, int height) {
-  return 54 + Bitmap24RowStride(width) * std::max(height, 0);
+  return BitmapFile::PixelOffset + Bitmap24RowStride(width) * std::max(height, 0);
 }
