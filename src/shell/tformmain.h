@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "boardfiles/boardfilestate.h"
+#include "link/linkopen.h"
 #include "link/linkstate.h"
 #include "schedule/schedulestate.h"
 #include "shell/layout.h"
@@ -156,6 +157,11 @@ class TFormMain : public QMainWindow {
   void CloseAllLinks();
   void StartRelayServer();
   bool WriteBoardTable(const QString& path);
+  // Board commands of the main window: reset, power on, power off, clock set.
+  void BResetClick();
+  void mmPowerOnClick();
+  void mmPowerOffClick();
+  void mmTimeSyncClick();
 
   // --- parameter file (shell area) ---
   int AccessParamFile(const QString& path, int mode);
@@ -192,6 +198,7 @@ class TFormMain : public QMainWindow {
   BoardFileState BoardFiles;  // PlaneBuffer, DecodedEffect, the board schedule tables
   // --- board link core ---
   LinkState Link{this};
+  LinkControl LinkCtl;  // open/close bookkeeping, CDMA choice, relay server
   int PreviewScale = 1;
   int MidBoardSize = 0;
   int SmallBoardSize = 0;
