@@ -1,6 +1,9 @@
 #include "link/boardgrid.h"
 
+#include "link/boardcommands.h"
 #include "platform/ansitext.h"
+
+using boardcmd::TrimRightBlanks;
 
 namespace {
 

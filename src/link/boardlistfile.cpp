@@ -4,7 +4,10 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
+#include "link/boardcommands.h"
 #include "platform/ansitext.h"
+
+using boardcmd::TrimRightBlanks;
 
 namespace {
 

@@ -2,7 +2,10 @@
 
 #include <cstring>
 
+#include "link/boardcommands.h"
 #include "platform/ansitext.h"
+
+using boardcmd::TrimRightBlanks;
 
 namespace {
 
@@ -58,27 +61,15 @@ bool BoardRecord::storeText(char* data, int width, const QString& text, QString*
   return true;
 }
 
-std::optional<int32_t> BoardRecord::tcpPort() const { return DecimalNumber(baudOrPortText()); }
+std::optional<int32_t> BoardRecord::tcpPort() const { return boardcmd::ParseDecimalNumber(baudOrPortText()); }
 
 std::optional<int> BoardRecord::width() const { return DecimalNumber(widthText()); }
 
 std::optional<int> BoardRecord::height() const { return DecimalNumber(heightText()); }
 
-std::optional<uint8_t> BoardRecord::frameAddress() const { return BoardAddressOf(addressText()); }
+std::optional<uint8_t> BoardRecord::frameAddress() const { return boardcmd::ParseBoardAddress(addressText()); }
 
-QString BoardRecord::logPrefix() const { return TrimRightBlanks(name()) + " : "; }
-
-QString TrimRightBlanks(const QString& text) {
-  qsizetype n = text.size();
-  while (n > 0 && text.at(n - 1).unicode() <= ' ') --n;
-  return text.left(n);
-}
-
-std::optional<uint8_t> BoardAddressOf(const QString& addressText) {
-  const std::optional<int32_t> n = DecimalNumber(TrimRightBlanks(addressText).right(2));
-  if (!n) return std::nullopt;
-  return static_cast<uint8_t>(*n);
-}
+QString BoardRecord::logPrefix() const { return boardcmd::BoardLogPrefix(name()); }
 
 std::optional<int32_t> DecimalNumber(const QString& text) {
   if (text.isEmpty() || text.size() > 9) return std::nullopt;
@@ -88,11 +79,4 @@ std::optional<int32_t> DecimalNumber(const QString& text) {
     value = value * 10 + (c.unicode() - '0');
   }
   return value;
-}
-
-int BoardBaudIndex(const QString& rateText) {
-  static const char* const kRates[] = {"2400", "4800", "9600", "19200", "38400", "57600"};
-  for (int i = 0; i < 6; ++i)
-    if (rateText == QLatin1String(kRates[i])) return i;
-  return 6;
 }

@@ -58,7 +58,7 @@ struct BoardRecord {
   std::optional<int> width() const;
   std::optional<int> height() const;
   // The frame address: the last two characters of BoardAddr after trailing blanks are cut,
-  // read as a decimal number (0..99); nullopt when they are not digits.
+  // read as a decimal number; nullopt when they are not one (as the board commands read it).
   std::optional<uint8_t> frameAddress() const;
   // The prefix of the board's log lines: the name without trailing blanks, then " : ".
   QString logPrefix() const;
@@ -96,17 +96,6 @@ static_assert(boardrecord_layout::Total() == BoardRecord::kSize, "a board record
 inline constexpr int kBoardTableSize = 100;
 using BoardTableArray = std::array<BoardRecord, kBoardTableSize>;
 
-// Cuts blanks and control characters from the end of a text.
-QString TrimRightBlanks(const QString& text);
-
-// The address of an address text: its last two characters after trailing blanks are cut,
-// read as a decimal number. nullopt when they are not digits (or the text is empty).
-std::optional<uint8_t> BoardAddressOf(const QString& addressText);
-
 // A whole text of decimal digits (at most nine) as a number; nullopt for anything else, also
 // for an empty text.
 std::optional<int32_t> DecimalNumber(const QString& text);
-
-// The baud index of a rate text, compared whole: "2400" 0, "4800" 1, "9600" 2, "19200" 3,
-// "38400" 4, "57600" 5; any other text 6.
-int BoardBaudIndex(const QString& rateText);

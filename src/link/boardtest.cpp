@@ -5,6 +5,7 @@
 #include <QTableWidget>
 
 #include "link/commands.h"
+#include "link/linkopen.h"
 #include "link/tformuserset.h"
 #include "shell/messageform.h"
 #include "shell/tformmain.h"
@@ -23,7 +24,7 @@ bool TFormUserSet::OpenBoardLink(const BoardRecord& record) {
   // The port text and the address must be numbers before anything is opened.
   if (!tcpPort || !record.frameAddress()) return false;
   const QString portOrHost = record.portOrHost();
-  return main_.OpenLink(record.isTcp(), portOrHost, BoardBaudIndex(record.baudOrPortText()), main_.Settings.Main.DTR1,
+  return main_.OpenLink(record.isTcp(), portOrHost, BaudIndexOf(record.baudOrPortText()), main_.Settings.Main.DTR1,
                         main_.Settings.Main.RTS1, portOrHost, *tcpPort, record.useDdns(), record.logPrefix());
 }
 

@@ -9,10 +9,13 @@
 #include <QRadioButton>
 #include <QSpinBox>
 
+#include "link/boardcommands.h"
 #include "link/boardgrid.h"
 #include "link/tformuserset.h"
 #include "platform/serialport.h"
 #include "shell/tformmain.h"
+
+using boardcmd::TrimRightBlanks;
 
 namespace {
 
@@ -196,7 +199,7 @@ void TFormSignInput::ShowBoardRow(int row) {
   (kind == BoardRecord::LinkSerial ? rbSerial : kind == BoardRecord::LinkCdma ? rbCDMA : rbLAN)->setChecked(true);
   rbSerialClick();
 
-  UpDownSignNo->setValue(BoardAddressOf(cell(ColAddr)).value_or(1));
+  UpDownSignNo->setValue(boardcmd::ParseBoardAddress(cell(ColAddr)).value_or(1));
   Edit10->setText(cell(ColName));
 
   if (kind == BoardRecord::LinkSerial) {

@@ -23,7 +23,10 @@ QString SerialPort::devicePath(const QString& portName) {
   if (m.hasMatch()) {
     bool ok = false;
     const int n = m.captured(1).toInt(&ok);
-    if (ok && n >= 1) return QStringLiteral("/dev/ttyS%1").arg(n - 1);
+    if (ok && n >= 1) {
+      const QString prefix = qEnvironmentVariable("ORVELKAM_COM_DEVICE_PREFIX");
+      return (prefix.isEmpty() ? QStringLiteral("/dev/ttyS") : prefix) + QString::number(n - 1);
+    }
   }
   return portName;
 }

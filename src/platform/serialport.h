@@ -1,7 +1,9 @@
 #pragma once
 // The serial port of the board link, over QSerialPort: 8 data bits, no parity, 1 stop bit.
 // A port name "COMn" (the defaults, files made on Windows) opens /dev/ttyS(n-1); any other
-// name is a device path (/dev/ttyUSB0, a pseudo-terminal).
+// name is a device path (/dev/ttyUSB0, a pseudo-terminal). The environment variable
+// ORVELKAM_COM_DEVICE_PREFIX may replace "/dev/ttyS" (tests give the COM names pseudo-terminals;
+// "/dev/ttyUSB" makes COM1 the first USB adapter).
 // Setting DTR or RTS can fail (pseudo-terminals refuse it): that is noted, never a failure of
 // the open or the write.
 #include <QByteArray>
@@ -24,7 +26,7 @@ class SerialPort : public QObject {
   explicit SerialPort(QObject* parent = nullptr);
   ~SerialPort() override;
 
-  // "COM3" -> "/dev/ttyS2"; any other name is returned as it is.
+  // "COM3" -> "/dev/ttyS2" (or the prefix's device 2); any other name is returned as it is.
   static QString devicePath(const QString& portName);
   // Device paths of the serial ports the system knows, sorted.
   static QStringList availablePorts();

@@ -5,9 +5,11 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-#include "link/boardrecord.h"
+#include "link/boardcommands.h"
 #include "shell/messageform.h"
 #include "shell/tformmain.h"
+
+using boardcmd::TrimRightBlanks;
 
 TFormGroupName::TFormGroupName(const TFormMain& form, QWidget* owner) : QDialog(owner), form_(form) {
   setObjectName("FormGroupName");

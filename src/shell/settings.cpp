@@ -87,6 +87,7 @@ void walkMain(SettingsWalker& w, MainSection& m, const WalkContext& c) {
   w.text(S, "IPAddress", m.IPAddress, "127.0.0.1");
   w.integer(S, "IPPort", m.IPPort, 5000);
   w.integer(S, "ServerPort", m.ServerPort, 5000);
+  w.text(S, "ServerAllowIP", m.ServerAllowIP, "127.0.0.1");
   w.flag(S, "DDNS", m.DDNS, 0);
   w.flag(S, "ComKind", m.ComKind, 0);
   // The address is taken from the file only while its box is shown.

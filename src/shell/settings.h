@@ -55,6 +55,7 @@ struct MainSection {
   QString IPAddress;
   int32_t IPPort = 0;
   int32_t ServerPort = 0;
+  QString ServerAllowIP;  // the relay's clients: a comma-separated list of addresses
   uint8_t DDNS = 0;
   uint8_t ComKind = 0;
   int32_t QiraAddress = 0;

@@ -76,6 +76,10 @@ void TFormMain::BuildControls() {
   connect(mmSave, &QAction::triggered, this, &TFormMain::BSaveClick);
   connect(BClose, &QPushButton::clicked, this, &TFormMain::BCloseClick);
   connect(NLogFile, &QAction::triggered, this, &TFormMain::NLogFileClick);
+  connect(BReset, &QPushButton::clicked, this, &TFormMain::BResetClick);
+  connect(mmPowerOn, &QAction::triggered, this, &TFormMain::mmPowerOnClick);
+  connect(mmPowerOff, &QAction::triggered, this, &TFormMain::mmPowerOffClick);
+  connect(mmTimeSync, &QAction::triggered, this, &TFormMain::mmTimeSyncClick);
   ConnectBoardRegistry(*this);
 
   // The window has no close box of its own: the exit button and menu item are its ways out.

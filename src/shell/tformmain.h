@@ -13,6 +13,7 @@
 
 #include "boardfiles/boardfilestate.h"
 #include "link/boardrecord.h"
+#include "link/linkopen.h"
 #include "link/linkstate.h"
 #include "schedule/schedulestate.h"
 #include "shell/layout.h"
@@ -157,6 +158,11 @@ class TFormMain : public QMainWindow {
   void CloseAllLinks();
   void StartRelayServer();
   bool WriteBoardTable(const QString& path);
+  // Board commands of the main window: reset, power on, power off, clock set.
+  void BResetClick();
+  void mmPowerOnClick();
+  void mmPowerOffClick();
+  void mmTimeSyncClick();
 
   // --- parameter file (shell area) ---
   int AccessParamFile(const QString& path, int mode);
@@ -193,6 +199,7 @@ class TFormMain : public QMainWindow {
   BoardFileState BoardFiles;  // PlaneBuffer, DecodedEffect, the board schedule tables
   // --- board link core ---
   LinkState Link{this};
+  LinkControl LinkCtl;  // open/close bookkeeping, CDMA choice, relay server
   // --- board registry: records 0 to Run.BoardCount - 1 are the board list; menu item, cbSign refill ---
   BoardTableArray BoardTable{};
   QString CdmaPortName;       // the link dialog's CDMA port, for the board entry dialog

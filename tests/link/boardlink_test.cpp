@@ -186,10 +186,17 @@ TEST_P(BoardLink, ControlLinesAPseudoTerminalRefusesAreNotedNotFatal) {
 }
 
 TEST(SerialPortNames, ComNamesMapToLinuxDevices) {
+  // The test main maps the COM names to a pseudo-terminal; these are the names without it.
+  const QByteArray testPrefix = qgetenv("ORVELKAM_COM_DEVICE_PREFIX");
+  qunsetenv("ORVELKAM_COM_DEVICE_PREFIX");
   const std::pair<const char*, const char*> cases[] = {
       {"COM1", "/dev/ttyS0"}, {"com3", "/dev/ttyS2"}, {"COM12", "/dev/ttyS11"}, {"COM0", "COM0"},
       {"/dev/ttyUSB0", "/dev/ttyUSB0"}, {"COMX", "COMX"}, {"/tmp/pty-board", "/tmp/pty-board"}};
   for (const auto& [name, path] : cases) EXPECT_EQ(SerialPort::devicePath(name), path) << name;
+  qputenv("ORVELKAM_COM_DEVICE_PREFIX", "/dev/ttyUSB");
+  EXPECT_EQ(SerialPort::devicePath("COM1"), "/dev/ttyUSB0");
+  EXPECT_EQ(SerialPort::devicePath("/dev/ttyS1"), "/dev/ttyS1");
+  qputenv("ORVELKAM_COM_DEVICE_PREFIX", testPrefix);
 }
 
 TEST(SerialPortOpen, AMissingDeviceFailsWithAReason) {

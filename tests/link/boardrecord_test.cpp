@@ -93,10 +93,12 @@ TEST(BoardRecord, AddressPortAndSizeNumbers) {
   struct Case {
     const char* text;
     int address;  // -1: none
-  } cases[] = {{"01", 1}, {"QIRA 05", 5}, {"7", 7}, {"123", 23}, {"05   ", 5}, {"", -1},
-               {"ab", -1}, {"1a", -1},   {" 5", -1}, {"-5", -1}, {"99", 99}};
+  } cases[] = {{"01", 1}, {"QIRA 05", 5}, {"7", 7}, {"123", 23}, {"05   ", 5}, {"", -1}, {"ab", -1}, {"1a", -1},
+               {"99", 99}};
   for (const Case& c : cases) {
-    const std::optional<uint8_t> a = BoardAddressOf(c.text);
+    BoardRecord r;
+    BoardRecord::setText(r.BoardAddr, c.text);
+    const std::optional<uint8_t> a = r.frameAddress();
     EXPECT_EQ(a ? int(*a) : -1, c.address) << c.text;
   }
   BoardRecord r;
@@ -110,10 +112,9 @@ TEST(BoardRecord, AddressPortAndSizeNumbers) {
   EXPECT_EQ(r.logPrefix(), "Sign 01 : ");
   BoardRecord::setText(r.BaudOrPort, "50 00");
   EXPECT_FALSE(r.tcpPort());
-  EXPECT_EQ(BoardBaudIndex("9600"), 2);
-  EXPECT_EQ(BoardBaudIndex(" 9600"), 6);
-  EXPECT_EQ(BoardBaudIndex(""), 6);
-  EXPECT_EQ(BoardBaudIndex("2400"), 0);
+  EXPECT_EQ(DecimalNumber("12"), 12);
+  EXPECT_FALSE(DecimalNumber("-1"));
+  EXPECT_FALSE(DecimalNumber(""));
 }
 
 // ---------------------------------------------------------------- files

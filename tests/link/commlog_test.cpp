@@ -175,9 +175,10 @@ TEST_F(CommLogTest, StartBannerReachesTodaysFileAndOldFilesGo) {
 
   TFormMain main;
   main.FormCreate();
-  EXPECT_EQ(LogPaneLineCount(main.RichEditLog), 4);
+  // The start banner and the open line of the single board's serial link.
+  EXPECT_EQ(LogPaneLineCount(main.RichEditLog), 5);
   const QByteArray today = readFile("Log/20131016_1.log");
-  EXPECT_EQ(today.count("\r\n"), 4);
+  EXPECT_EQ(today.count("\r\n"), 5);
   EXPECT_TRUE(today.contains(QByteArray(122, '-') + "\r\n"));
   EXPECT_EQ(today, LogTextBytes(main.RichEditLog->toPlainText()).replace("\n", "\r\n") + "\r\n");
   EXPECT_FALSE(QFileInfo::exists(path("Log/20131001_1.log")));

@@ -154,8 +154,8 @@ TEST_F(SettingsTest, WriterOrderAndTrailingBlanks) {
   for (const char* key : {"LastTotSchName", "SendInforImage", "HomePage", "Email", "SvrCommReset", "EntUserFont",
                           "MaxValue6", "PLCAddr1"})
     EXPECT_EQ(value(out, key), "<absent>") << key;
-  // Every written key: 30 + 83 + 21 + 13 + 139 + 16 + 45 + 128 lines plus 8 headers.
-  EXPECT_EQ(out.count("\r\n"), 475 + 8);
+  // Every written key: 30 + 84 + 21 + 13 + 139 + 16 + 45 + 128 lines plus 8 headers.
+  EXPECT_EQ(out.count("\r\n"), 476 + 8);
 }
 
 TEST_F(SettingsTest, ReadOnlyKeysAndUnknownPartsSurviveASave) {

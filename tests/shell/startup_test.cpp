@@ -56,7 +56,8 @@ TEST_F(StartupTest, FirstStartBuildsTheTreeAndWritesTheSettings) {
   EXPECT_EQ(form->Run.ServerCommFail, 0);
   EXPECT_EQ(form->cbQIDRAddress->count(), 32);
   EXPECT_EQ(form->cbQIDRAddress->itemText(31), "QIRA 31");
-  EXPECT_EQ(form->RichEditLog->document()->blockCount(), 4);  // the start banner
+  // The start banner and the open line of the single board's serial link.
+  EXPECT_EQ(form->RichEditLog->document()->blockCount(), 5);
   EXPECT_TRUE(form->RichEditLog->toPlainText().contains(QString(122, '-')));
   EXPECT_FALSE(form->PanelSchedule == nullptr);
   EXPECT_EQ(form->PreviewScale, 2);  // 6 x 2 modules: at most 32, drawn twice as large
