@@ -3,6 +3,7 @@
 #include <QComboBox>
 #include <QLabel>
 
+#include "link/tformuserset.h"
 #include "platform/ansitext.h"
 #include "shell/tformmain.h"
 
@@ -69,7 +70,6 @@ void TFormMain::ShowBoardInfo() {
 }
 
 int TFormMain::GetSelectedBoardIndex() {
-  // The group fields of the board table, in table order (the board registry fills them).
-  const QList<QByteArray> groupFields;
+  const QList<QByteArray> groupFields = BoardGroupFields(BoardTable, Run.BoardCount);
   return SelectedBoardIndex(cbSign->currentIndex(), cbSign->currentText(), Run.BoardCount, groupFields);
 }

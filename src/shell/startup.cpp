@@ -2,6 +2,7 @@
 
 #include <QApplication>
 
+#include "link/tformuserset.h"
 #include "platform/fontmap.h"
 #include "platform/notice.h"
 #include "platform/shutdownsignals.h"
@@ -18,6 +19,7 @@ int RunProgram() {
   FontMap::useForProgram();
   auto* form = new TFormMain;
   form->FormCreate();
+  (new TFormUserSet(form))->FormCreate();  // the board-list window, kept for the run
   ShutdownSignals::Install([] {
     if (FormMain) FormMain->CloseWithoutAsking();
   });

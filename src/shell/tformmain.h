@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "boardfiles/boardfilestate.h"
+#include "link/boardrecord.h"
 #include "link/linkopen.h"
 #include "link/linkstate.h"
 #include "schedule/schedulestate.h"
@@ -199,6 +200,12 @@ class TFormMain : public QMainWindow {
   // --- board link core ---
   LinkState Link{this};
   LinkControl LinkCtl;  // open/close bookkeeping, CDMA choice, relay server
+  // --- board registry: records 0 to Run.BoardCount - 1 are the board list; menu item, cbSign refill ---
+  BoardTableArray BoardTable{};
+  QString CdmaPortName;       // the link dialog's CDMA port, for the board entry dialog
+  uint8_t CdmaBaudIndex = 0;  // 0..6: 2400 .. 115200
+  void NSignMultiClick();
+  void cbSignDropDown();
   int PreviewScale = 1;
   int MidBoardSize = 0;
   int SmallBoardSize = 0;
