@@ -291,7 +291,7 @@ void TFormUserSet::ReportTruncatedList(const QString& path, int fileRecords) {
 void TFormUserSet::ReportWriteFailure(const QString& error) {
   const QString text = main_.LangText("Message32");
   main_.AddCommLog(QString(), text + " " + error, Qt::red);
-  if (startingUp_) return;
+  if (startingUp_ || main_.Run.QuietClose) return;
   ShowMessageForm("\r\n" + text + "\r\n\r\n" + error + "\r\n", main_.LangText("MessageButton04"), QString(), QString(),
                   static_cast<int>(std::max(text.size(), error.size())) - 2, 5, 1, Qt::black);
 }
@@ -312,7 +312,11 @@ int TFormUserSet::WriteBoardTable(const QString& path) {
     case BoardListWrite::Written:
       return 1;
     case BoardListWrite::EmptyCell:
-      ShowNotice(main_.LangText("Message55"));
+      // A shutdown nobody waits at must not hang on a box: the log says it instead.
+      if (main_.Run.QuietClose)
+        main_.AddCommLog(QString(), main_.LangText("Message55"), Qt::red);
+      else
+        ShowNotice(main_.LangText("Message55"));
       return 0;
     case BoardListWrite::Unrepresentable:
     case BoardListWrite::FileError:

@@ -251,6 +251,7 @@ void TFormMain::closeEvent(QCloseEvent* event) {
 
 void TFormMain::RunClosingSteps(bool askedUser) {
   Run.SkipSavePrompt = 1;
+  Run.QuietClose = !askedUser;
   CloseAllLinks();
   FreeUploadTables();
   if (Settings.User.FlagMultiComm == 1) {

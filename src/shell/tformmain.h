@@ -110,6 +110,7 @@ struct RunState {
   int BoardCount = 0;
   int TextEditorMode = 0;
   bool ClosingDone = false;
+  bool QuietClose = false;  // a close nobody asked for (shutdown signal, automatic mode): no boxes
 };
 
 class TFormMain : public QMainWindow {

@@ -476,3 +476,18 @@ TEST_F(SignInputTest, OneBoardDisablesTheNavigation) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(BoardListWindowTest, ShutdownWithAnUnwritableListLogsInsteadOfWaitingAtABox) {
+  writeFile("Sys/default.ssf", Record("A", "G", "01"));
+  start(1);
+  list->Grid.row(1)[ColAddr] = " ";
+  form->CloseWithoutAsking();  // a shutdown signal: nobody is there to click a box
+  EXPECT_TRUE(form->Run.ClosingDone);
+  EXPECT_TRUE(testenv::TakeShownBoxes().empty());
+  EXPECT_TRUE(logText().contains(text("Message55")));
+  EXPECT_EQ(readFile("Sys/default.ssf"), Record("A", "G", "01"));
+}
+
+}  // namespace
