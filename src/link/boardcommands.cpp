@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <QToolButton>
 
+#include "link/boardrecord.h"
 #include "link/linkopen.h"
 #include "platform/localclock.h"
 #include "shell/datehelpers.h"
@@ -14,19 +15,14 @@
 #include "shell/settings.h"
 #include "shell/tformmain.h"
 
-namespace {
-std::function<std::vector<BoardLinkRecord>()>& BoardSource() {
-  static std::function<std::vector<BoardLinkRecord>()> source;
-  return source;
+BoardLinkRecord BoardLinkOf(const BoardRecord& r) {
+  return {r.name(), r.group(), r.LinkKind, r.portOrHost(), r.baudOrPortText(), r.useDdns(), r.addressText()};
 }
-}  // namespace
-
-void SetBoardLinkSource(std::function<std::vector<BoardLinkRecord>()> source) { BoardSource() = std::move(source); }
 
 std::vector<BoardLinkRecord> RegisteredBoardLinks(const TFormMain& form) {
   std::vector<BoardLinkRecord> boards;
-  if (BoardSource()) boards = BoardSource()();
-  boards.resize(std::min<size_t>(boards.size(), static_cast<size_t>(std::max(0, form.Run.BoardCount))));
+  const int count = std::clamp(form.Run.BoardCount, 0, static_cast<int>(form.BoardTable.size()));
+  for (int i = 0; i < count; ++i) boards.push_back(BoardLinkOf(form.BoardTable[static_cast<size_t>(i)]));
   return boards;
 }
 

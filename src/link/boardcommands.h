@@ -7,10 +7,10 @@
 
 #include <array>
 #include <cstdint>
-#include <functional>
 #include <optional>
 #include <vector>
 
+struct BoardRecord;
 struct MainSettings;
 class TFormMain;
 
@@ -25,10 +25,10 @@ struct BoardLinkRecord {
   QString BoardAddr;
 };
 
-// The records 0 .. BoardCount - 1 of the board registry, in table order.
+// A board-list record's texts as the commands read them.
+BoardLinkRecord BoardLinkOf(const BoardRecord& record);
+// The main window's BoardTable records 0 .. BoardCount - 1, in table order.
 std::vector<BoardLinkRecord> RegisteredBoardLinks(const TFormMain& form);
-// The board registry hands its records to the commands through this source.
-void SetBoardLinkSource(std::function<std::vector<BoardLinkRecord>()> source);
 
 namespace boardcmd {
 // Cuts every trailing character whose code is 32 or less.

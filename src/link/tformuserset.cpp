@@ -487,19 +487,7 @@ void TFormMain::NSignMultiClick() {
   FormUserSet->exec();
 }
 
-BoardLinkRecord BoardLinkOf(const BoardRecord& r) {
-  return {r.name(), r.group(), r.LinkKind, r.portOrHost(), r.baudOrPortText(), r.useDdns(), r.addressText()};
-}
-
 void ConnectBoardRegistry(TFormMain& form) {
   QObject::connect(form.NSignMulti, &QAction::triggered, &form, &TFormMain::NSignMultiClick);
   form.cbSign->installEventFilter(new BoardComboRefill(form));
-  // The board commands read the records of the program's main window.
-  SetBoardLinkSource([] {
-    std::vector<BoardLinkRecord> boards;
-    if (!FormMain) return boards;
-    for (int i = 0; i < std::clamp(FormMain->Run.BoardCount, 0, kBoardTableSize); ++i)
-      boards.push_back(BoardLinkOf(FormMain->BoardTable[static_cast<size_t>(i)]));
-    return boards;
-  });
 }

@@ -123,10 +123,5 @@ extern TFormUserSet* FormUserSet;
 // The group fields (20 bytes each) of records 0 to count - 1, for GetSelectedBoardIndex.
 QList<QByteArray> BoardGroupFields(const BoardTableArray& table, int count);
 
-// A record's texts as the board commands read them.
-struct BoardLinkRecord;
-BoardLinkRecord BoardLinkOf(const BoardRecord& record);
-
-// Connects the main window's board-list menu item, the refill of cbSign when it drops down,
-// and the board commands' view of the board table.
+// Connects the main window's board-list menu item and the refill of cbSign when it drops down.
 void ConnectBoardRegistry(TFormMain& form);

@@ -10,6 +10,7 @@
 #include <QToolButton>
 
 #include "link/boardcommands.h"
+#include "link/boardrecord.h"
 #include "linkfixture.h"
 #include "logreader.h"
 #include "platform/localclock.h"
@@ -132,18 +133,27 @@ class BoardCommandsTest : public linktest::LinkTest {
         {"South", "East  ", 1, "127.0.0.1", port(1), false, "7"},
         {"West1", "West", 1, "127.0.0.1", port(2), false, "123"},
     };
-    SetBoardLinkSource([this] { return records_; });
   }
   void TearDown() override {
-    SetBoardLinkSource({});
     LocalClock::SetSource({});
     linktest::LinkTest::TearDown();
   }
   QString port(int i) const { return QString::number(boards_[i]->tcpPort()); }
-  // Board-list mode with the combo's items: the board names, then the groups.
+  // Board-list mode with the records in the board table and the combo's items: the board
+  // names, then the groups.
   void chooseFromList(const QString& item) {
     form().Settings.User.FlagMultiComm = 1;
     form().Run.BoardCount = static_cast<int>(records_.size());
+    for (size_t i = 0; i < records_.size(); ++i) {
+      const BoardLinkRecord& r = records_[i];
+      BoardRecord& b = form().BoardTable[i];
+      ASSERT_TRUE(BoardRecord::setText(b.BoardName, r.BoardName) && BoardRecord::setText(b.GroupName, r.GroupName) &&
+                  BoardRecord::setText(b.ComOrIp, r.ComOrIp) && BoardRecord::setText(b.BaudOrPort, r.BaudOrPort) &&
+                  BoardRecord::setText(b.BoardAddr, r.BoardAddr));
+      b.LinkKind = r.LinkKind;
+      b.UseDdns = r.UseDdns ? 1 : 0;
+    }
+    EXPECT_EQ(RegisteredBoardLinks(form()).size(), records_.size());
     form().cbSign->clear();
     for (const auto& r : records_) form().cbSign->addItem(r.BoardName);
     form().cbSign->addItems({"East", "West"});
