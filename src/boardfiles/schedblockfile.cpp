@@ -1,8 +1,8 @@
 #include "boardfiles/schedblockfile.h"
+#include "platform/atomicfile.h"
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include <algorithm>
 
@@ -129,7 +129,5 @@ int MakeScheduleFile(TFormMain& form, int blockMode) {
   const QByteArray block = BuildCurrentScheduleBlock(form, blockMode != 0, BlockScanMode::StopAtFailure, &ok);
   if (!ok) return 0;
   // Written whole or not at all: a failed write leaves the empty file, not half a block.
-  QSaveFile file(path);
-  if (!file.open(QIODevice::WriteOnly) || file.write(block) != block.size() || !file.commit()) return 0;
-  return 1;
+  return AtomicFile::write(path, block) ? 1 : 0;
 }

@@ -1,8 +1,8 @@
 #include "link/boardlistfile.h"
+#include "platform/atomicfile.h"
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include "link/boardcommands.h"
 #include "platform/ansitext.h"
@@ -96,10 +96,6 @@ BoardListWriteResult WriteBoardListFile(const QString& path, const BoardGrid& gr
     bytes.append(record.serialize());
   }
 
-  QSaveFile file(path);
-  if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
-    result.status = BoardListWrite::FileError;
-    result.error = file.errorString();
-  }
+  if (!AtomicFile::write(path, bytes, &result.error)) result.status = BoardListWrite::FileError;
   return result;
 }

@@ -1,12 +1,12 @@
 // The communication log: one time-stamped, coloured line per board exchange or program event,
 // in the pane at the foot of the main window and, with LogAutoSave, in the day's log file.
 #include "link/commlog.h"
+#include "platform/atomicfile.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
-#include <QSaveFile>
 #include <QScrollBar>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -107,13 +107,7 @@ bool WriteLogTextFile(const QString& path, const QString& text, QString* error) 
   QByteArray bytes;
   if (!text.isEmpty())
     for (const QString& line : text.split(QLatin1Char('\n'))) bytes += LogTextBytes(line) + "\r\n";
-  QSaveFile file(path);
-  if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
-    if (error) *error = file.errorString();
-    file.cancelWriting();
-    return false;
-  }
-  return true;
+  return AtomicFile::write(path, bytes, error);
 }
 
 bool ReadLogTextFile(const QString& path, QString* text, QString* error) {

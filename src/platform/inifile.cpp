@@ -1,8 +1,8 @@
 #include "platform/inifile.h"
+#include "platform/atomicfile.h"
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include "platform/ansitext.h"
 
@@ -211,14 +211,10 @@ QByteArray IniFile::toBytes() const {
 }
 
 bool IniFile::save(QString* error) const {
-  QSaveFile f(path_);
-  f.setDirectWriteFallback(false);
-  const QByteArray data = toBytes();
-  if (!f.open(QIODevice::WriteOnly) || f.write(data) != data.size() || !f.commit()) {
-    if (error) *error = QStringLiteral("Unable to write to %1 (%2)").arg(path_, f.errorString());
-    return false;
-  }
-  return true;
+  QString why;
+  if (AtomicFile::write(path_, toBytes(), &why)) return true;
+  if (error) *error = QStringLiteral("Unable to write to %1 (%2)").arg(path_, why);
+  return false;
 }
 
 void CreateEmptyFileIfMissing(const QString& path) {

@@ -1,8 +1,8 @@
 #include "schedule/schedulefile.h"
+#include "platform/atomicfile.h"
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include "shell/messageform.h"
 #include "shell/tformmain.h"
@@ -51,12 +51,7 @@ bool WriteScheduleFile(const QString& path, const std::vector<ScheduleRow>& rows
   QByteArray bytes(static_cast<qsizetype>(rows.size()) * ScheduleRow::kSize, '\0');
   auto* data = reinterpret_cast<uint8_t*>(bytes.data());
   for (size_t i = 0; i < rows.size(); ++i) rows[i].toBytes(data + i * ScheduleRow::kSize);
-  QSaveFile f(path);
-  if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size() || !f.commit()) {
-    if (error) *error = QStringLiteral("Can't write %1: %2").arg(path, f.errorString());
-    return false;
-  }
-  return true;
+  return AtomicFile::write(path, bytes, error);
 }
 
 int LoadScheduleRecords(ScheduleState& state, const QString& path, QString* note) {

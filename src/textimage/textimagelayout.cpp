@@ -1,7 +1,7 @@
 #include "textimage/textimagelayout.h"
+#include "platform/atomicfile.h"
 
 #include <QFile>
-#include <QSaveFile>
 #include <QtEndian>
 
 #include <algorithm>
@@ -105,11 +105,5 @@ std::optional<TextImageLayout> ReadTextImageLayout(const QString& path) {
 }
 
 bool WriteTextImageLayout(const QString& path, const TextImageLayout& layout, QString* error) {
-  QSaveFile f(path);
-  const QByteArray bytes = layout.toBytes();
-  if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size() || !f.commit()) {
-    if (error) *error = QStringLiteral("Can't write %1: %2").arg(path, f.errorString());
-    return false;
-  }
-  return true;
+  return AtomicFile::write(path, layout.toBytes(), error);
 }
