@@ -28,12 +28,6 @@ std::vector<BoardLinkRecord> RegisteredBoardLinks(const TFormMain& form) {
 
 namespace boardcmd {
 
-QString TrimRightBlanks(const QString& text) {
-  qsizetype n = text.size();
-  while (n > 0 && text[n - 1].unicode() <= 32) --n;
-  return text.left(n);
-}
-
 std::optional<int32_t> ParseDecimalNumber(const QString& text) {
   qsizetype i = 0;
   while (i < text.size() && text[i] == QLatin1Char(' ')) ++i;

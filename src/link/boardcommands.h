@@ -2,6 +2,7 @@
 // The main window's one-shot board commands (reset, power on, power off, clock set) and the
 // target resolution they share: the single board, the divided display at the broadcast
 // address, one board of the board list or every board of a group.
+#include "platform/texttrim.h"
 #include <QDateTime>
 #include <QString>
 
@@ -32,7 +33,7 @@ std::vector<BoardLinkRecord> RegisteredBoardLinks(const TFormMain& form);
 
 namespace boardcmd {
 // Cuts every trailing character whose code is 32 or less.
-QString TrimRightBlanks(const QString& text);
+using ::TrimRightBlanks;
 // The frame address of a board: the last two characters of BoardAddr (after trailing blanks
 // are cut) read as a decimal number, its low byte. Nothing when they are not a number.
 std::optional<uint8_t> ParseBoardAddress(const QString& boardAddr);

@@ -80,10 +80,5 @@ void ScheduleRow::setContentNameBytes(const QByteArray& bytes) {
   std::memcpy(ContentName.data(), cut.constData(), cut.size());
 }
 
-QString ScheduleRow::contentNameText() const { return TrimTrailing(AnsiText::decode(contentNameBytes())); }
+QString ScheduleRow::contentNameText() const { return TrimRightBlanks(AnsiText::decode(contentNameBytes())); }
 
-QString TrimTrailing(const QString& text) {
-  qsizetype n = text.size();
-  while (n > 0 && text.at(n - 1).unicode() <= 32) --n;
-  return text.left(n);
-}

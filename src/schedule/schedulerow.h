@@ -1,6 +1,7 @@
 #pragma once
 // One schedule item as it is kept in the schedule table and in schedule files: a 278-byte
 // record, little-endian, with three 14-byte effect zones. Read and written field by field.
+#include "platform/texttrim.h"
 #include <QByteArray>
 #include <QString>
 
@@ -107,5 +108,3 @@ static_assert(ScheduleRow::kSecondNameAt + ScheduleRow::kNameSize == ScheduleRow
 static_assert(ScheduleRow::kZonesAt + 3 * EffectZone::kSize == ScheduleRow::kSpareValueAt);
 static_assert(ScheduleRow::kWindowEndAt + 4 == ScheduleRow::kSize);
 
-// Text with its trailing blanks and control characters (codes up to 32) removed.
-QString TrimTrailing(const QString& text);

@@ -156,7 +156,7 @@ int CountVideoFrames(const std::vector<ScheduleRow>& rows, const QString& videoF
   qint64 total = 0;
   for (const ScheduleRow& rec : rows) {
     if (rec.ContentKind != ContentKind::VideoImage) continue;
-    const QString name = TrimTrailing(AnsiText::decode(rec.contentNameBytes()));
+    const QString name = TrimRightBlanks(AnsiText::decode(rec.contentNameBytes()));
     if (!FileNames::IsBareName(name)) continue;
     const QFileInfo info(videoFolder + QLatin1Char('/') + name);
     if (info.isFile()) total += info.size() / frameSize;

@@ -4,6 +4,7 @@
 #include <QLocale>
 
 #include "platform/inifile.h"
+#include "platform/texttrim.h"
 
 namespace {
 
@@ -411,10 +412,7 @@ class Writer final : public SettingsWalker {
   }
   void text(const char* sec, const QString& key, QString& m, const QString&, Access a, bool trimRight) override {
     if (a == Access::ReadOnly) return;
-    QString v = m;
-    if (trimRight) {
-      while (!v.isEmpty() && v.back().unicode() <= 32) v.chop(1);
-    }
+    const QString v = trimRight ? TrimRightBlanks(m) : m;
     QString why;
     if (!ini_.writeString(sec, key, v, &why) && ok) {
       ok = false;
