@@ -178,6 +178,9 @@ class TFormMain : public QMainWindow {
   void BSaveClick();
   void BCloseClick();
   void FreeUploadTables();
+  // Rebuilds the board data files of SD_Memory from a saved schedule file; true when every
+  // file was made (boardfiles area).
+  bool MakeBoardDataFiles(const QString& path);
 
   // --- server texts (servertext area) ---
   bool LoadServerPathFile(const QString& path);
