@@ -133,7 +133,7 @@ class BoardDataBuild {
   }
   bool fileMessage(const QString& name) {
     ShowFileNotFoundMessage(form_, name);
-    return false;
+    return fail(name + " " + form_.LangText("Message06"));
   }
   bool prepareFolder();
   bool buildRow(const ScheduleRow& row, FrameComposer& composer);
@@ -184,11 +184,13 @@ bool BoardDataBuild::buildRow(const ScheduleRow& row, FrameComposer& composer) {
   switch (source.kind) {
     case BoardRowSource::Nothing:
       return true;
-    case BoardRowSource::RefusedName:
-      ShowNotice(KoreanTexts(form_)
-                     ? QStringLiteral("%1: 폴더가 들어 있는 콘텐츠 이름은 쓸 수 없습니다.").arg(source.shownName)
-                     : QStringLiteral("%1: a content name with a folder part cannot be used.").arg(source.shownName));
-      return false;
+    case BoardRowSource::RefusedName: {
+      const QString text = KoreanTexts(form_)
+                               ? QStringLiteral("%1: 폴더가 들어 있는 콘텐츠 이름은 쓸 수 없습니다.").arg(source.shownName)
+                               : QStringLiteral("%1: a content name with a folder part cannot be used.").arg(source.shownName);
+      ShowNotice(text);
+      return fail(text);
+    }
     case BoardRowSource::Animation: {
       if (!QFileInfo(source.path).isFile()) return fileMessage(source.shownName);
       QString error;

@@ -121,8 +121,13 @@ constexpr int kLeds = kLedsPerModule;
 
 ComposeResult missing(const QString& path) { return {false, FileNames::NamePart(path), QString()}; }
 
-QImage asRgb32(QImage picture) {
-  return picture.format() == QImage::Format_RGB32 ? picture : picture.convertToFormat(QImage::Format_RGB32);
+// The picture in the format the copies work on; nothing when it is empty or cannot be converted.
+std::optional<QImage> asRgb32(const std::optional<QImage>& picture) {
+  if (!picture || picture->isNull()) return std::nullopt;
+  QImage converted =
+      picture->format() == QImage::Format_RGB32 ? *picture : picture->convertToFormat(QImage::Format_RGB32);
+  if (converted.isNull()) return std::nullopt;
+  return converted;
 }
 
 }  // namespace
@@ -143,6 +148,9 @@ void FrameComposer::clearCanvas() {
 
 ComposeResult FrameComposer::encodeAndAppend(int firstRow, int heightModules, int planeHeightModules,
                                              FrameTarget target) {
+  // Outside a picture the encoder lights every LED: a canvas that could not be made is a failure.
+  if (canvas_.isNull() && format_.ModuleWidth > 0 && heightModules > 0)
+    return {false, QString(), QStringLiteral("No memory for a picture of the board's size.")};
   QString refusal;
   if (!ImageToBitPlanes(canvas_, 0, firstRow, format_.ModuleWidth, heightModules, format_.SwapRedGreen, format_.Order,
                         planes_, &refusal))
@@ -172,11 +180,11 @@ ComposeResult FrameComposer::ComposeBlackFrame() {
 
 ComposeResult FrameComposer::ComposePictureFrames(const QString& picturePath) {
   const std::optional<QImage> picture =
-      JpegFile::hasJpegExtension(picturePath) ? JpegFile::load(picturePath) : BitmapFile::load(picturePath);
+      asRgb32(JpegFile::hasJpegExtension(picturePath) ? JpegFile::load(picturePath) : BitmapFile::load(picturePath));
   if (!picture) return missing(picturePath);
   clearCanvas();
   const int W = format_.ModuleWidth * kLeds, H = format_.ModuleHeight * kLeds;
-  CopyPictureRegion(asRgb32(*picture), 0, 0, W, H, canvas_, 0, 0);
+  CopyPictureRegion(*picture, 0, 0, W, H, canvas_, 0, 0);
   return writeFrame();
 }
 
@@ -184,9 +192,9 @@ ComposeResult FrameComposer::ComposeTextImageFrames(const QString& bitmapPath, i
   const QString layoutPath = FileNames::ChangeExtension(bitmapPath, ".rbc");
   const std::optional<TextImageLayout> layout = ReadTextImageLayout(layoutPath);
   if (!layout) return missing(layoutPath);
-  const std::optional<QImage> loaded = BitmapFile::load(bitmapPath);
+  const std::optional<QImage> loaded = asRgb32(BitmapFile::load(bitmapPath));
   if (!loaded) return missing(bitmapPath);
-  const QImage bitmap = asRgb32(*loaded);
+  const QImage& bitmap = *loaded;
 
   const int Wm = format_.ModuleWidth, Hm = format_.ModuleHeight;
   const int64_t W = int64_t(Wm) * kLeds, H = int64_t(Hm) * kLeds;
