@@ -678,8 +678,10 @@ void TFormEntSet::DataSendClick() {
   DataSend->setEnabled(false);
   SendSaveControl->setEnabled(false);
   main_.Run.AbortFlag = 0;
-  // The main window serves the same choice (a group send shows no time-out box there).
-  if (main_.Settings.User.FlagMultiComm == 1 && main_.cbSign) main_.cbSign->setCurrentIndex(CBDisplay->currentIndex());
+  // The main window serves the same choice (a group send shows no time-out box there). Without
+  // a choice in the dialog the main window keeps its own.
+  if (main_.Settings.User.FlagMultiComm == 1 && main_.cbSign && CBDisplay->currentIndex() >= 0)
+    main_.cbSign->setCurrentIndex(CBDisplay->currentIndex());
   main_.Settings.EntInfo.EntUserFont = TrimRightBlanks(eUserFont->text());
   StoreVisiblePage();
   const bool emergency = EmergencyShowing();
