@@ -192,6 +192,10 @@ class TFormMain : public QMainWindow {
   // --- setup (setup area) ---
   bool SaveIOStateData(const QString& path);
 
+  // --- live text messages (messages area) ---
+  // Opens the message dialog; saves the settings and group names after it has closed.
+  void NEntClick();
+
   // --- shared state ---
   ProgramFolders Folders;
   MainSettings Settings;
