@@ -77,7 +77,7 @@ Writer settingsOfSize(qsizetype size) {
   return [size](const QString& path, QString* error) {
     IniFile ini(path);
     MainSettings settings;
-    if (!WriteSettings(ini, settings, error)) return true;  // would fail the test: not a write failure
+    if (!WriteSettings(ini, settings, error)) return false;
     while (ini.toBytes().size() < size) ini.writeRaw("Pad", "K" + QString::number(ini.toBytes().size()), QByteArray(900, 'p'));
     return ini.save(error);
   };
