@@ -24,6 +24,7 @@
 #include "orvelkam_version.h"
 #include "platform/appdir.h"
 #include "platform/inifile.h"
+#include "setup/tformcontrol.h"
 #include "shell/messageform.h"
 
 TFormMain* FormMain = nullptr;
@@ -83,6 +84,7 @@ void TFormMain::BuildControls() {
   connect(mmTimeSync, &QAction::triggered, this, &TFormMain::mmTimeSyncClick);
   ConnectBoardRegistry(*this);
   ConnectMessageDialog(*this);
+  ConnectBoardControl(*this);  // setup area: the control dialog's menu item and reply
 
   // The window has no close box of its own: the exit button and menu item are its ways out.
   setWindowFlags((windowFlags() | Qt::CustomizeWindowHint) & ~Qt::WindowCloseButtonHint);

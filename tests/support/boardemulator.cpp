@@ -236,8 +236,9 @@ void BoardEmulator::answer(const BoardFrame& f) {
     return;
   }
   const auto it = replies_.find(f.command);
-  const QByteArray data = it != replies_.end() ? it->second : QByteArray("\x06", 1);
-  sendRaw(BuildBoardReply(options_, f.address, f.command, data));
+  const QByteArray data = it != replies_.end() ? it->second : defaultReply_;
+  const auto code = replyCodes_.find(f.command);
+  sendRaw(BuildBoardReply(options_, f.address, code != replyCodes_.end() ? code->second : f.command, data));
 }
 
 bool BoardEmulator::waitForFrames(size_t n, int ms) {
