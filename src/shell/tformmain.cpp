@@ -24,6 +24,7 @@
 #include "platform/appdir.h"
 #include "platform/inifile.h"
 #include "shell/messageform.h"
+#include "textimage/tformtext.h"
 
 TFormMain* FormMain = nullptr;
 
@@ -81,6 +82,7 @@ void TFormMain::BuildControls() {
   connect(mmPowerOff, &QAction::triggered, this, &TFormMain::mmPowerOffClick);
   connect(mmTimeSync, &QAction::triggered, this, &TFormMain::mmTimeSyncClick);
   ConnectBoardRegistry(*this);
+  ConnectTextEditor(*this);
 
   // The window has no close box of its own: the exit button and menu item are its ways out.
   setWindowFlags((windowFlags() | Qt::CustomizeWindowHint) & ~Qt::WindowCloseButtonHint);

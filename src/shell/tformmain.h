@@ -192,6 +192,9 @@ class TFormMain : public QMainWindow {
   // --- setup (setup area) ---
   bool SaveIOStateData(const QString& path);
 
+  // --- text-image editor (textimage area): mode 1 simple, 0 advanced ---
+  void BitBtnTextClick(int editorMode);
+
   // --- shared state ---
   ProgramFolders Folders;
   MainSettings Settings;
