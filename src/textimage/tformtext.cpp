@@ -280,7 +280,7 @@ void TFormText::BuildControls() {
   ToolButtonUndo = toolButton(ToolBar, "ToolButtonUndo", QStringLiteral("↶"));
   ToolButtonRedo = toolButton(ToolBar, "ToolButtonRedo", QStringLiteral("↷"));
   ToolButtonCut = toolButton(ToolBar, "ToolButtonCut", QStringLiteral("✂"));
-  ToolButtonCopy = toolButton(ToolBar, "ToolButtonCopy", QStringLiteral("⎘"));
+  ToolButtonCopy = toolButton(ToolBar, "ToolButtonCopy", QStringLiteral("❐"));
   ToolButtonPaste = toolButton(ToolBar, "ToolButtonPaste", QStringLiteral("📋"));
   ToolButtonPaste->setText(QStringLiteral("⇲"));
   ToolButtonBold = toolButton(ToolBar, "ToolButtonBold", QStringLiteral("B"));
@@ -314,7 +314,7 @@ void TFormText::BuildControls() {
   FontName->setObjectName(QStringLiteral("FontName"));
   FontName->setEditable(true);
   FontName->setInsertPolicy(QComboBox::NoInsert);
-  FontName->setFixedWidth(170);
+  FontName->setFixedWidth(140);
   FontSize = edit(ToolBar1, "FontSize", 44);
   UpDown = upDown(ToolBar1, FontSize, "UpDown", TextEditorRules::kMinFontSize, TextEditorRules::kMaxFontSize, 9);
   ToolBar1->layout()->addItem(new QSpacerItem(10, 1));
@@ -412,7 +412,17 @@ void TFormText::BuildControls() {
   ImagePreview->setObjectName(QStringLiteral("ImagePreview"));
   Panel1 = new QFrame(Panel2);
   Panel1->setObjectName(QStringLiteral("Panel1"));
-  Panel1->setStyleSheet(QStringLiteral("QFrame#Panel1 { border: 2px solid rgb(255, 255, 0); background: black; }"));
+  // A yellow frame of 2 pixels on black (drawn by the frame itself: a style sheet would take
+  // the panes' own background colours back whenever their focus changes).
+  Panel1->setFrameStyle(QFrame::Box | QFrame::Plain);
+  Panel1->setLineWidth(kPanelBorder);
+  Panel1->setAutoFillBackground(true);
+  {
+    QPalette p = Panel1->palette();
+    p.setColor(QPalette::Window, kLedBlack);
+    p.setColor(QPalette::WindowText, kLedYellow);
+    Panel1->setPalette(p);
+  }
   DDayImage = new TextImagePictureView(Panel1);
   DDayImage->setObjectName(QStringLiteral("DDayImage"));
   DDayImage->hide();
@@ -788,7 +798,10 @@ void TFormText::ArrangeEditor(int width, int height) {
 
   ApplyModeControls();
   // 1, 2: client size and minimums.
-  const int clientWidth = std::max(width, kMinimumPanesWidth) + 15;
+  int clientWidth = std::max(width, kMinimumPanesWidth) + 15;
+  // Never narrower than the tool bars need, so that no control is cut off.
+  for (QWidget* bar : std::initializer_list<QWidget*>{CoolBarMain, ToolBar, ToolBar1, ToolBar2, ToolBar3, ToolBar4, ToolBar5})
+    if (!bar->isHidden()) clientWidth = std::max(clientWidth, bar->minimumSizeHint().width());
   int barsHeight = 0;
   for (QWidget* bar : std::initializer_list<QWidget*>{CoolBarMain, ToolBar, ToolBar1, ToolBar2, ToolBar3, ToolBar4, ToolBar5})
     if (!bar->isHidden()) barsHeight += bar->sizeHint().height();

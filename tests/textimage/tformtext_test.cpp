@@ -518,6 +518,13 @@ TEST_F(TextEditorTest, ScreenshotOfTheAdvancedEditor) {
     for (int i = 0; i < 5; ++i) ProcessMessages();
     EXPECT_TRUE(e.grab().save(shots + QStringLiteral("/texteditor-%1.png").arg(QLatin1String(language))));
     e.hide();
+    TFormText& simple = open(1);
+    simple.show();
+    type(simple.RichEdit, QStringLiteral("한글 TEST"));
+    for (int i = 0; i < 5; ++i) ProcessMessages();
+    EXPECT_TRUE(simple.grab().save(shots + QStringLiteral("/texteditor-simple-%1.png").arg(QLatin1String(language))));
+    simple.RichEdit->document()->setModified(false);
+    simple.hide();
   }
 }
 
