@@ -313,6 +313,57 @@ TEST_F(TextEditorTest, OpeningSelectsTheFilesKindAlsoWhenTheListLacksIt) {
   EXPECT_EQ(kindBytes("E"), QByteArray::fromHex("03010301"));
 }
 
+TEST_F(TextEditorTest, PictureNameOverHundredBytesIsCutWithAMessage) {
+  TFormText& e = open(0);
+  e.FormKindItems[ScreenPictureText]->click();
+  EXPECT_TRUE(e.Edit5->isEnabled());
+  type(e.RichEdit2, QStringLiteral("x"));
+  const QString name = QString(97, QLatin1Char('p')) + QStringLiteral(".bmp");  // 101 characters
+  e.Edit5->setText(name + QStringLiteral("  "));
+  nextSaveName = QStringLiteral("F.lag");
+  testenv::QueueAnswer(MessageYes);
+  ASSERT_TRUE(e.NSaveClick());
+  const auto boxes = testenv::TakeShownBoxes();
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0].text, QStringLiteral("\r\nLong size filename.\r\n\r\nwrite filename less than 100 words.\r\n"));
+  EXPECT_EQ(boxes[0].lineCount, 5);
+  const QByteArray layout = layoutBytes("F");
+  EXPECT_EQ(layout.mid(24, 100), name.left(100).toLatin1());  // no terminating zero
+  EXPECT_EQ(kindBytes("F"), QByteArray::fromHex("01010203"));
+  EXPECT_EQ(layout.mid(0, 3), QByteArray(3, 0));  // kind 1 keeps pane 2's colour only
+  EXPECT_TRUE(QFile::exists(path("Data/Text/F.lag")));  // written for every kind
+  EXPECT_EQ(bitmap("F").size(), QSize(96, 32));
+}
+
+TEST_F(TextEditorTest, OpeningAPictureImageReadsPaneTwoAndThePicture) {
+  QImage picture(40, 10, QImage::Format_RGB32);
+  picture.fill(Qt::red);
+  ASSERT_TRUE(BitmapFile::save(path("Data/Image/pic.bmp"), picture));
+  TextImageLayout record;
+  record.ScreenKind = ScreenPictureText;
+  record.Pages = 1;
+  record.PaneCount = 2;
+  record.SideWidth = 2;
+  record.setPaneColour(2, 0x00FFFF);  // yellow
+  ASSERT_TRUE(record.setPictureName(QStringLiteral("pic.bmp")));
+  ASSERT_TRUE(WriteTextImageLayout(path("Data/Text/G.rbc"), record));
+  QTextDocument doc;
+  doc.setPlainText(QStringLiteral("pane 2"));
+  ASSERT_TRUE(RichTextFile::save(path("Data/Text/G.lag2"), doc));  // no G.lag at all
+
+  TFormText& e = open(0);
+  ASSERT_TRUE(e.OpenTextImage(path("Data/Text/G.lag"), false));
+  EXPECT_EQ(e.CurrentKind(), ScreenPictureText);
+  EXPECT_EQ(e.Edit5->text(), QStringLiteral("pic.bmp"));
+  EXPECT_EQ(e.DDayImage->size(), QSize(40, 32));
+  EXPECT_EQ(e.DDayImage->Picture.pixel(0, 0) | 0xFF000000u, qRgb(255, 0, 0));
+  EXPECT_EQ(e.DDayImage->Picture.pixel(0, 20) | 0xFF000000u, kBlack);  // padded below
+  EXPECT_EQ(e.RichEdit2->toPlainText(), QStringLiteral("pane 2"));
+  EXPECT_EQ(e.PaneBackground[1], QColor(255, 255, 0));
+  EXPECT_EQ(e.laBYellow->text(), QStringLiteral("B"));
+  EXPECT_EQ(e.ActivePane, 1);
+}
+
 TEST_F(TextEditorTest, FontSizeBoxHoldsItsRange) {
   TFormText& e = open(1);
   type(e.RichEdit, QStringLiteral("abc"));
