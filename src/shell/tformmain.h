@@ -202,6 +202,9 @@ class TFormMain : public QMainWindow {
   // Opens the message dialog; saves the settings and group names after it has closed.
   void NEntClick();
 
+  // --- text-image editor (textimage area): mode 1 simple, 0 advanced ---
+  void BitBtnTextClick(int editorMode);
+
   // --- shared state ---
   ProgramFolders Folders;
   MainSettings Settings;
