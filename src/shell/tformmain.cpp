@@ -1,5 +1,6 @@
 #include "shell/tformmain.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -81,6 +82,8 @@ void TFormMain::BuildControls() {
   connect(mmPowerOff, &QAction::triggered, this, &TFormMain::mmPowerOffClick);
   connect(mmTimeSync, &QAction::triggered, this, &TFormMain::mmTimeSyncClick);
   ConnectBoardRegistry(*this);
+  connect(BtnInfor, &QPushButton::clicked, this, &TFormMain::BtnInforClick);
+  connect(NBoardTime, &QAction::triggered, this, &TFormMain::BtnInforClick);
 
   // The window has no close box of its own: the exit button and menu item are its ways out.
   setWindowFlags((windowFlags() | Qt::CustomizeWindowHint) & ~Qt::WindowCloseButtonHint);

@@ -192,6 +192,9 @@ class TFormMain : public QMainWindow {
   // --- setup (setup area) ---
   bool SaveIOStateData(const QString& path);
 
+  // --- information texts (messages area): BtnInfor and NBoardTime open the dialog ---
+  void BtnInforClick();
+
   // --- shared state ---
   ProgramFolders Folders;
   MainSettings Settings;
