@@ -590,6 +590,8 @@ namespace {
 // Every caption and list of the dialog fits its control in both built-in languages; with
 // ORVELKAM_SHOTS set to a folder the dialog's pictures are saved there.
 TEST_F(TimeSetTest, CaptionsAndListsFitInKoreanAndEnglish) {
+  useBoardList({{QString::fromUtf8("정문 전광판"), QString::fromUtf8("본관 그룹"), 1, "127.0.0.1", "5000", false, "01"}},
+               {}, QString::fromUtf8("본관 그룹"));
   for (const char* language : {"korea", "english"}) {
     form().Settings.Main.Lang = language;
     form().LoadLanguage(language);
