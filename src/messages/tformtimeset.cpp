@@ -364,23 +364,12 @@ void TFormTimeSet::FormCreate() {
     cbSecondlineClick(n);
   }
   for (size_t i = 0; i < 3; ++i) {
-    const InfoLayoutSettings& l = t.Layout[i];
-    SelectPosition(cbAnalog[i], l.Analog);
-    SelectPosition(cbAnalogXPos[i], l.AnalogXPos);
-    SelectPosition(cbFirstFont[i], l.FirstFont);
-    SelectPosition(cbSecondFont[i], l.SecondFont);
-    SelectNumber(cbFirstXPos[i], l.FirstXPos);
-    SelectNumber(cbFirstYPos[i], l.FirstYPos);
-    SelectNumber(cbSecondXPos[i], l.SecondXPos);
-    SelectNumber(cbSecondYPos[i], l.SecondYPos);
-    for (size_t k = 0; k < 6; ++k) {
-      SelectPosition(cbFirstCode[i][k], l.FirstCode[k]);
-      SelectPosition(cbFirstColor[i][k], l.FirstColor[k]);
-      SelectPosition(cbFirstCount[i][k], l.FirstCount[k]);
-      SelectPosition(cbSecondCode[i][k], l.SecondCode[k]);
-      SelectPosition(cbSecondColor[i][k], l.SecondColor[k]);
-      SelectPosition(cbSecondCount[i][k], l.SecondCount[k]);
-    }
+    ForEachList(i, t.Layout[i], [](QComboBox* list, int32_t& field, bool byNumber) {
+      if (byNumber)
+        SelectNumber(list, field);
+      else
+        SelectPosition(list, field);
+    });
   }
 
   // 6. The page.
@@ -498,28 +487,32 @@ void TFormTimeSet::cbMonthChange(QObject* sender) {
 
 // ---------------------------------------------------------------- storing
 
+template <typename Fn>
+void TFormTimeSet::ForEachList(size_t i, InfoLayoutSettings& l, Fn fn) const {
+  fn(cbAnalog[i], l.Analog, false);
+  fn(cbAnalogXPos[i], l.AnalogXPos, false);
+  fn(cbFirstFont[i], l.FirstFont, false);
+  fn(cbFirstXPos[i], l.FirstXPos, true);
+  fn(cbFirstYPos[i], l.FirstYPos, true);
+  fn(cbSecondFont[i], l.SecondFont, false);
+  fn(cbSecondXPos[i], l.SecondXPos, true);
+  fn(cbSecondYPos[i], l.SecondYPos, true);
+  for (size_t k = 0; k < 6; ++k) {
+    fn(cbFirstCode[i][k], l.FirstCode[k], false);
+    fn(cbFirstColor[i][k], l.FirstColor[k], false);
+    fn(cbFirstCount[i][k], l.FirstCount[k], false);
+    fn(cbSecondCode[i][k], l.SecondCode[k], false);
+    fn(cbSecondColor[i][k], l.SecondColor[k], false);
+    fn(cbSecondCount[i][k], l.SecondCount[k], false);
+  }
+}
+
 std::array<InfoLayoutSettings, 3> TFormTimeSet::Selections() const {
   std::array<InfoLayoutSettings, 3> out{};
   for (size_t i = 0; i < 3; ++i) {
-    InfoLayoutSettings& l = out[i];
-    l.FirstLine = cbFirstline[i]->isChecked() ? 1 : 0;
-    l.SecondLine = cbSecondline[i]->isChecked() ? 1 : 0;
-    l.Analog = cbAnalog[i]->currentIndex();
-    l.AnalogXPos = cbAnalogXPos[i]->currentIndex();
-    l.FirstFont = cbFirstFont[i]->currentIndex();
-    l.FirstXPos = cbFirstXPos[i]->currentIndex();
-    l.FirstYPos = cbFirstYPos[i]->currentIndex();
-    l.SecondFont = cbSecondFont[i]->currentIndex();
-    l.SecondXPos = cbSecondXPos[i]->currentIndex();
-    l.SecondYPos = cbSecondYPos[i]->currentIndex();
-    for (size_t k = 0; k < 6; ++k) {
-      l.FirstCode[k] = cbFirstCode[i][k]->currentIndex();
-      l.FirstColor[k] = cbFirstColor[i][k]->currentIndex();
-      l.FirstCount[k] = cbFirstCount[i][k]->currentIndex();
-      l.SecondCode[k] = cbSecondCode[i][k]->currentIndex();
-      l.SecondColor[k] = cbSecondColor[i][k]->currentIndex();
-      l.SecondCount[k] = cbSecondCount[i][k]->currentIndex();
-    }
+    out[i].FirstLine = cbFirstline[i]->isChecked() ? 1 : 0;
+    out[i].SecondLine = cbSecondline[i]->isChecked() ? 1 : 0;
+    ForEachList(i, out[i], [](const QComboBox* list, int32_t& field, bool) { field = list->currentIndex(); });
   }
   return out;
 }
@@ -531,22 +524,7 @@ void TFormTimeSet::StoreDialog(const QDate& fallback) {
     InfoLayoutSettings& l = s.TimeSet.Layout[i];
     l.FirstLine = cbFirstline[i]->isChecked() ? 1 : 0;
     l.SecondLine = cbSecondline[i]->isChecked() ? 1 : 0;
-    StorePosition(cbAnalog[i], l.Analog);
-    StorePosition(cbAnalogXPos[i], l.AnalogXPos);
-    StorePosition(cbFirstFont[i], l.FirstFont);
-    StorePosition(cbFirstXPos[i], l.FirstXPos);
-    StorePosition(cbFirstYPos[i], l.FirstYPos);
-    StorePosition(cbSecondFont[i], l.SecondFont);
-    StorePosition(cbSecondXPos[i], l.SecondXPos);
-    StorePosition(cbSecondYPos[i], l.SecondYPos);
-    for (size_t k = 0; k < 6; ++k) {
-      StorePosition(cbFirstCode[i][k], l.FirstCode[k]);
-      StorePosition(cbFirstColor[i][k], l.FirstColor[k]);
-      StorePosition(cbFirstCount[i][k], l.FirstCount[k]);
-      StorePosition(cbSecondCode[i][k], l.SecondCode[k]);
-      StorePosition(cbSecondColor[i][k], l.SecondColor[k]);
-      StorePosition(cbSecondCount[i][k], l.SecondCount[k]);
-    }
+    ForEachList(i, l, [](const QComboBox* list, int32_t& field, bool) { StorePosition(list, field); });
   }
   s.DDay.DDayYear = NumberOr(cbYear->currentText(), fallback.year());
   s.DDay.DDayMonth = NumberOr(cbMonth->currentText(), fallback.month());
@@ -560,23 +538,19 @@ void TFormTimeSet::BitBtnOkClick() { main_.Settings.TimeSet.TimeType = pcInfor->
 void TFormTimeSet::ShowInfoPreview() {
   StoreDialog(QDate(2010, 1, 1));
   SelectPosition(cbInforType, main_.Settings.TimeSet.TimeType);
-  if (SpeedButtonPreview->isChecked()) {
-    StopPreviewForms();
-    PanelMidBoard->hide();
-    PanelSmlBoard->hide();
-    PanelBoard->raise();
-    PanelBoard->show();
-    PanelBoard->repaint();
+  // The running preview ends first (a stop also ends the middle and small board previews);
+  // the board panel is brought up alone.
+  const bool start = SpeedButtonPreview->isChecked();
+  StopPreviewForms(!start);
+  PanelMidBoard->hide();
+  PanelSmlBoard->hide();
+  PanelBoard->raise();
+  PanelBoard->show();
+  PanelBoard->repaint();
+  if (start) {
     main_.Run.PreviewRepeatIndex = 1;
     main_.Link.PreviewRowIndex = 0;
     StartPreviewForm(InfoPreviewItem(main_.Settings.TimeSet.TimeType));
-  } else {
-    StopPreviewForms();
-    PanelMidBoard->hide();
-    PanelSmlBoard->hide();
-    PanelBoard->raise();
-    PanelBoard->show();
-    PanelBoard->repaint();
   }
 }
 
@@ -588,9 +562,10 @@ void TFormTimeSet::StartPreviewForm(const ScheduleRow& item) {
   Q_UNUSED(item);
 }
 
-void TFormTimeSet::StopPreviewForms() {
-  // The running preview window is handed an all-zero item and stopped; then the main, middle
-  // and small preview windows are destroyed and their slots cleared.
+void TFormTimeSet::StopPreviewForms(bool allThree) {
+  // The main preview window is handed an all-zero item, stopped and destroyed, its slot
+  // cleared; with allThree the middle and small board previews go the same way.
+  Q_UNUSED(allThree);
 }
 
 void TFormTimeSet::TogglePreview() {
@@ -624,9 +599,7 @@ void TFormTimeSet::TogglePreview() {
         m.ModuleHeight = h;
       } else {
         // A size the LED frames cannot hold: the preview keeps the current board's size.
-        const QString text = main_.LangText("Message33");
-        ShowMessageForm("\r\n" + text + "\r\n", main_.LangText("MessageButton04"), QString(), QString(),
-                        static_cast<int>(text.size()) - 2, 3, 1, Qt::black);
+        ShowNotice(main_.LangText("Message33"));
       }
     }
   } else {
@@ -713,9 +686,7 @@ void TFormTimeSet::DataSendClick() {
   const int choice = CBDisplay->currentIndex();
   const TargetPlan plan = ResolveTargets(main_.Settings, choice, CBDisplay->currentText(), RegisteredBoardLinks(main_));
   if (plan.kind == TargetKind::OneBoard && !plan.targets.front().addressValid) {
-    const QString text = main_.LangText("Message33");
-    ShowMessageForm("\r\n" + text + "\r\n", main_.LangText("MessageButton04"), QString(), QString(),
-                    static_cast<int>(text.size()) - 2, 3, 1, Qt::black);
+    ShowNotice(main_.LangText("Message33"));
     return;
   }
 

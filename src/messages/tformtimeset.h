@@ -121,12 +121,17 @@ class TFormTimeSet : public QDialog {
 
  private:
   void BuildPage(int n);
+  // Every list of information text i + 1 with the settings field it stands for; byNumber marks
+  // the X and Y lists, whose entries are found by their text.
+  template <typename Fn>
+  void ForEachList(size_t i, InfoLayoutSettings& l, Fn fn) const;
   void BuildLineGroup(int n, int line, QGroupBox* group);
   // The live preview's window: started on the given item inside PanelBoard (kept in the main
-  // window's first preview slot), or stopped and every preview window of the dialog
-  // destroyed. They stay empty until the preview window arrives; the panel then stays black.
+  // window's first preview slot), or stopped and destroyed (with allThree the middle and
+  // small board previews too). They stay empty until the preview window arrives; the panel
+  // then stays black.
   void StartPreviewForm(const ScheduleRow& item);
-  void StopPreviewForms();
+  void StopPreviewForms(bool allThree);
   // One target of a send: the layout, and after an answer the D-Day date.
   void SendLayoutTo(bool isTcp, uint8_t address, const QString& prefix, const QString& logText,
                     const QByteArray& layout, const QByteArray& dday);
