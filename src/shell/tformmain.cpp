@@ -1,5 +1,6 @@
 #include "shell/tformmain.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -87,6 +88,8 @@ void TFormMain::BuildControls() {
   ConnectMessageDialog(*this);
   ConnectBoardControl(*this);  // setup area: the control dialog's menu item and reply
   ConnectTextEditor(*this);
+  connect(BtnInfor, &QPushButton::clicked, this, &TFormMain::BtnInforClick);
+  connect(NBoardTime, &QAction::triggered, this, &TFormMain::BtnInforClick);
 
   // The window has no close box of its own: the exit button and menu item are its ways out.
   setWindowFlags((windowFlags() | Qt::CustomizeWindowHint) & ~Qt::WindowCloseButtonHint);

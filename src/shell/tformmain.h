@@ -205,6 +205,9 @@ class TFormMain : public QMainWindow {
   // --- text-image editor (textimage area): mode 1 simple, 0 advanced ---
   void BitBtnTextClick(int editorMode);
 
+  // --- information texts (messages area): BtnInfor and NBoardTime open the dialog ---
+  void BtnInforClick();
+
   // --- shared state ---
   ProgramFolders Folders;
   MainSettings Settings;
