@@ -252,6 +252,8 @@ void TFormMain::BNewClick() {
       {PSaveAs, BSaveAs->text()}, {PClose, LangText("MessageButton10")}};
   for (const auto& [action, caption] : captions) action->setText(caption.trimmed());
 
+  Schedule.NewRowTexts.clear();
+  for (int c = 0; c < grid.columnCount(); ++c) Schedule.NewRowTexts << GridCellAt(grid, 1, c).Text;
   Run.SkipSavePrompt = 0;
   Schedule.CellEditor = nullptr;
   Run.SchedulePageTotal = 1;

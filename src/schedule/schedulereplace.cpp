@@ -1,7 +1,6 @@
 // The question asked before the option layout replaces the open schedule with a new one.
 #include <QTableWidget>
 
-#include "schedule/schedulecells.h"
 #include "schedule/schedulegrid.h"
 #include "shell/tformmain.h"
 
@@ -10,15 +9,10 @@ namespace {
 bool untouchedNewSchedule(const TFormMain& f) {
   const QTableWidget& grid = *f.StringGrid;
   if (f.Schedule.CurrentScheduleFile != f.Folders.AppDir + f.Folders.SchDir + "/" + f.Folders.DefaultSchName ||
-      grid.rowCount() != 2)
+      grid.rowCount() != 2 || grid.columnCount() != f.Schedule.NewRowTexts.size())
     return false;
-  const ScheduleGridLayout layout = MainScheduleGridLayout();
-  const ScheduleVocabulary vocabulary = MainScheduleVocabulary();
-  const std::vector<GridCell> fresh = NewRowCells(layout, vocabulary, 1, NewScheduleContentText(vocabulary),
-                                                  f.Folders.DefaultSpeedText, f.Folders.DefaultStayTimeText);
-  if (grid.columnCount() != static_cast<int>(fresh.size())) return false;
   for (int c = 0; c < grid.columnCount(); ++c)
-    if (GridCellAt(grid, 1, c).Text != fresh[c].Text) return false;
+    if (GridCellAt(grid, 1, c).Text != f.Schedule.NewRowTexts[c]) return false;
   return true;
 }
 }  // namespace

@@ -3,6 +3,7 @@
 // preview read, and the schedule in the grid.
 #include <QPointer>
 #include <QString>
+#include <QStringList>
 #include <QWidget>
 
 #include <cstdint>
@@ -32,6 +33,8 @@ struct ScheduleState {
   uint8_t SendInforImageFlags = 0;
   // The grid's one in-place editor, or none.
   QPointer<QWidget> CellEditor;
+  // The cells of the one row New wrote, to tell an untouched new schedule from an edited one.
+  QStringList NewRowTexts;
   // 1 from a double-click on the current cell until the next mouse-up in the grid.
   uint8_t CellEditorByDblClick = 0;
 };
