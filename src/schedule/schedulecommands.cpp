@@ -218,6 +218,12 @@ void TFormMain::BNewClick() {
     grid.setColumnWidth(c, width);
   }
   grid.setRowHeight(0, 20);
+  // Row 0 holds the headers as the schedule's first row; the grid shows them in its own header,
+  // which stays in place while the rows scroll.
+  QStringList headers;
+  for (int c = 0; c < layout.columnCount(); ++c) headers << GridCellAt(grid, 0, c).Text;
+  grid.setHorizontalHeaderLabels(headers);
+  grid.setRowHidden(0, true);
 
   WriteGridRow(grid, 1,
                NewRowCells(layout, vocabulary, 1, NewScheduleContentText(vocabulary), Folders.DefaultSpeedText,
@@ -404,7 +410,9 @@ void TFormMain::BSaveAsClick() {
 
 void ConnectScheduleCommands(TFormMain& f) {
   QTableWidget* grid = f.StringGrid;
-  grid->horizontalHeader()->hide();
+  grid->setWordWrap(false);
+  grid->verticalHeader()->setDefaultSectionSize(grid->fontMetrics().height() + 6);
+  grid->horizontalHeader()->setHighlightSections(false);
   grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
   grid->setSelectionMode(QAbstractItemView::SingleSelection);
   grid->setSelectionBehavior(QAbstractItemView::SelectItems);

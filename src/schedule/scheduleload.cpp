@@ -108,11 +108,6 @@ bool TFormMain::LoadScheduleFile(const QString& path) {
   const ScheduleGridLayout layout = MainScheduleGridLayout();
   const ScheduleVocabulary vocabulary = MainScheduleVocabulary();
   grid.setUpdatesEnabled(false);
-  grid.clearContents();
-  for (int c = 0; c < layout.columnCount() && c < grid.columnCount(); ++c) {
-    SetGridCell(grid, 0, c, {LangText(layout.Columns[c].HeaderKey), {}});
-    MarkFixedCell(grid, 0, c);
-  }
   grid.setRowCount(1 + std::max(n, 1));
 
   ContentLoader loader(*this);

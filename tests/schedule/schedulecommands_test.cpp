@@ -113,7 +113,8 @@ TEST_F(ScheduleCommandsTest, NewWritesTheHeadersAndTheFirstRowOfTheLayout) {
                                       "Speed", "Stay time(s)", "Display Time"}));
   EXPECT_EQ(rowTexts(1), (QStringList{"1", "Info.01-", "NoEffect", "None", "None", "None", "20", "2",
                                       "00/00-00:00 ~ 00/00-00:00_000"}));
-  EXPECT_EQ(grid().rowHeight(0), 20);
+  EXPECT_EQ(grid().horizontalHeaderItem(8)->text(), "Display Time");  // shown in the grid's fixed header
+  EXPECT_TRUE(grid().isRowHidden(0));
   EXPECT_FALSE(grid().item(0, 3)->flags() & Qt::ItemIsSelectable);  // the header row is fixed
   EXPECT_EQ(form->Schedule.CurrentScheduleFile, sch("Default.sch"));
   EXPECT_EQ(form->PanelSchName->text(), "Playlist Setup (Default.sch)");
