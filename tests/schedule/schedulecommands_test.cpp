@@ -357,6 +357,15 @@ TEST_F(ScheduleCommandsTest, LoaderCellsTotalsAndMissingFiles) {
   EXPECT_EQ(grid().currentRow(), 5);
 }
 
+TEST_F(ScheduleCommandsTest, LoaderRendersAMissingBitmap) {
+  writeFile("Data/Text/r.lag", "{\\rtf1\\ansi x}");
+  writeFile("Data/Sch/r.sch", records({record(1, 0, "r.lag")}));
+  ASSERT_TRUE(open("r.sch"));
+  EXPECT_TRUE(QFileInfo::exists(path("Data/Text/r.bzp")));
+  EXPECT_EQ(cell(1, 1), "r.lag");
+  EXPECT_EQ(form->Run.ScheduleSaved, 1);
+}
+
 TEST_F(ScheduleCommandsTest, PageWalkVariants) {
   const int frame = 6 * 2 * 64;
   writeFile("Data/Video/a.ovl", QByteArray(10 * frame, '\0'));
