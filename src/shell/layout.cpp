@@ -279,7 +279,10 @@ void TFormMain::FormResize() {
   for (QWidget* w : std::initializer_list<QWidget*>{BtnGrapic, BtnInfor, BtnFrame, BitBtnCDMA})
     w->move(BitBtnText->x(), w->y());
 
-  KeepWithinScreen();
+  // A window grown taller than the screen comes back onto it (a window the user has moved
+  // partly off the screen stays where it is).
+  if (const QRect area = AvailableScreenArea(); area.isValid() && frameGeometry().height() > area.height())
+    KeepWithinScreen();
 }
 
 void TFormMain::FitToolbarButtons() {

@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QSplitter>
+#include <QStyle>
 #include <QTableWidget>
 #include <QTextEdit>
 #include <QToolBar>
@@ -159,6 +160,27 @@ TEST_F(LayoutTest, OptionSettingsDecideVisibilityAndPlaces) {
       EXPECT_EQ(a->isVisible(), c.formWidth == 2) << a->objectName().toStdString();
     // Whatever the options, the visible buttons of the right column stay apart.
     expectNoOverlap(form->PanelBitBtn);
+  }
+}
+
+// The drop-down arrow sits in the bottom right corner of a toolbar button; the centred caption
+// ends before it, in either language.
+TEST_F(LayoutTest, ToolbarCaptionsEndBeforeTheirArrows) {
+  for (const char* language : {"korea", "english"}) {
+    SCOPED_TRACE(language);
+    form->LoadLanguage(language);
+    settle();
+    int left = 0;
+    for (QToolButton* b : {form->NFile, form->NEdit, form->NOption, form->NFormat, form->NShow, form->NOnline,
+                           form->NQuality, form->NHelp}) {
+      if (!shown(b)) continue;
+      ASSERT_FALSE(b->text().isEmpty()) << b->objectName().toStdString();
+      const int arrowLeft = b->width() + 4 - b->style()->pixelMetric(QStyle::PM_MenuButtonIndicator, nullptr, b);
+      const int textRight = (b->width() + b->fontMetrics().horizontalAdvance(b->text())) / 2;
+      EXPECT_LT(textRight, arrowLeft) << b->text().toStdString();
+      EXPECT_EQ(b->x(), left) << b->text().toStdString();
+      left += b->width();
+    }
   }
 }
 
