@@ -21,6 +21,8 @@
 
 #include "link/tformuserset.h"
 #include "messages/tformentset.h"
+#include "messages/tformenv.h"
+#include "messages/tformmessageinfo.h"
 #include "orvelkam_version.h"
 #include "platform/appdir.h"
 #include "platform/inifile.h"
@@ -83,6 +85,8 @@ void TFormMain::BuildControls() {
   connect(mmTimeSync, &QAction::triggered, this, &TFormMain::mmTimeSyncClick);
   ConnectBoardRegistry(*this);
   ConnectMessageDialog(*this);
+  ConnectMeasureDialog(*this);
+  ConnectEnvDialog(*this);
 
   // The window has no close box of its own: the exit button and menu item are its ways out.
   setWindowFlags((windowFlags() | Qt::CustomizeWindowHint) & ~Qt::WindowCloseButtonHint);

@@ -44,6 +44,7 @@ class TFormTimeSet;
 class TFormMessageInfo;
 class TFormText;
 class TFormEntSet;
+class TFormEnv;
 class TFormGolfDataTime;
 class TFormQIRAImage;
 class TFormTempSetup;
@@ -195,6 +196,11 @@ class TFormMain : public QMainWindow {
   // --- live text messages (messages area) ---
   // Opens the message dialog; saves the settings and group names after it has closed.
   void NEntClick();
+  // --- measurement texts and environmental alert (messages area) ---
+  // Open their dialogs; neither saves the settings afterwards.
+  void NMeasureClick();
+  void NEnvClick();
+  TFormEnv* OpenEnvDialog = nullptr;
 
   // --- shared state ---
   ProgramFolders Folders;

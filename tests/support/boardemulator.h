@@ -10,6 +10,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -85,6 +86,9 @@ class BoardEmulator : public QObject {
   void dropReplies(int n) { drop_ = n; }
   // Data of the reply to a command (by default the single byte 0x06).
   void setReply(uint8_t command, const QByteArray& data) { replies_[command] = data; }
+  // Called with every frame as it arrives, before the board answers it (a test may change the
+  // board's mode there, for example to fall silent from the n-th frame on).
+  std::function<void(const BoardFrame&)> onFrame;
   // Sends bytes to the program as they are.
   void sendRaw(const QByteArray& bytes);
   // Closes the connection to the program (TCP client, or the pseudo-terminal end).
