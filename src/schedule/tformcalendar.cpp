@@ -55,17 +55,10 @@ TFormCalendar::TFormCalendar(QWidget* owner) : QDialog(owner) {
   cal.setColor(QPalette::Base, back);
   cal.setColor(QPalette::AlternateBase, back);
   calendar->setPalette(cal);
-  if (QWidget* title = calendar->findChild<QWidget*>("qt_calendar_navigationbar")) {
-    QPalette tp = title->palette();
-    tp.setColor(QPalette::Window, kSkyBlue);
-    tp.setColor(QPalette::Base, kSkyBlue);
-    tp.setColor(QPalette::Button, kSkyBlue);
-    tp.setColor(QPalette::WindowText, palette().color(QPalette::WindowText));
-    tp.setColor(QPalette::ButtonText, palette().color(QPalette::WindowText));
-    title->setPalette(tp);
-    title->setAutoFillBackground(true);
-    for (QToolButton* b : title->findChildren<QToolButton*>()) b->setPalette(tp);
-  }
+  const QColor text = palette().color(QPalette::WindowText);
+  calendar->setStyleSheet(QStringLiteral("QWidget#qt_calendar_navigationbar { background-color: %1; }"
+                                         " QWidget#qt_calendar_navigationbar QToolButton { color: %2; }")
+                              .arg(kSkyBlue.name(), text.name()));
   DateTimePicker->setCalendarWidget(calendar);
   resize(kPickerWidth, kPickerHeight);
 }
