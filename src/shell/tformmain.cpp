@@ -26,6 +26,7 @@
 #include "platform/appdir.h"
 #include "platform/inifile.h"
 #include "setup/tformcontrol.h"
+#include "schedule/schedulecommands.h"
 #include "shell/messageform.h"
 #include "textimage/tformtext.h"
 
@@ -74,11 +75,7 @@ void TFormMain::BuildControls() {
   connect(BitBtnPClose, &QPushButton::clicked, this, &TFormMain::BitBtnPCloseClick);
   connect(mmExit, &QAction::triggered, this, &TFormMain::BitBtnPCloseClick);
   connect(BLogClear, &QPushButton::clicked, this, &TFormMain::BLogClearClick);
-  connect(BNew, &QPushButton::clicked, this, &TFormMain::BNewClick);
-  connect(mmNew, &QAction::triggered, this, &TFormMain::BNewClick);
-  connect(BSave, &QPushButton::clicked, this, &TFormMain::BSaveClick);
-  connect(mmSave, &QAction::triggered, this, &TFormMain::BSaveClick);
-  connect(BClose, &QPushButton::clicked, this, &TFormMain::BCloseClick);
+  ConnectScheduleCommands(*this);
   connect(NLogFile, &QAction::triggered, this, &TFormMain::NLogFileClick);
   connect(BReset, &QPushButton::clicked, this, &TFormMain::BResetClick);
   connect(mmPowerOn, &QAction::triggered, this, &TFormMain::mmPowerOnClick);
