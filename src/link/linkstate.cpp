@@ -75,6 +75,8 @@ void LinkState::FrameComplete(const CompletedReply& reply) {
   const frame::Options o = FrameOptions();
   if (!o.Crc) CrcFail = 0;
   ReplyReceived = 1;
+  LastReplyCommand = reply.frame.Command;
+  LastReplyAck = reply.frame.p(0);
   if (owner_->Settings.User.FlagPacketLogView) PacketLogText += replyparser::ReceiveDump(reply, o);
 
   const ReplyState& r = reply.frame;

@@ -93,6 +93,9 @@ class LinkState : private ReplySink {
   std::array<uint8_t, 14> BoardStatus{};
   uint8_t BoardStatusChecked = 0;
   uint8_t TcpConnected = 0;
+  // The command code and first data byte of the last reply that came (valid while ReplyReceived).
+  uint8_t LastReplyCommand = 0;
+  uint8_t LastReplyAck = 0;
   // The I/O state survey's row (0..255) whose record the next I/O state reply fills.
   int32_t PreviewRowIndex = 0;
   // 256 records of 28 bytes: byte 0 the check flag, bytes 1..27 the board's I/O state.
@@ -144,6 +147,10 @@ class LinkState : private ReplySink {
   // type 1 normal message, 2 measurement (n the first text's length), any other emergency.
   bool SendMessageWait(bool tcp, uint8_t addr, bool showError, int p, int n, int type);
   bool SendColorFormWait(bool tcp, uint8_t addr, uint16_t value, uint8_t cmd);
+
+  // A reply came to the last send and refused it: its acknowledgement byte is NAK (21) or it
+  // carries another command code than cmd. False when no reply came.
+  bool ReplyRefused(uint8_t cmd) const;
 
   // --- wait loops ---
   void WaitReply(int32_t ms);

@@ -99,6 +99,11 @@ bool LinkState::FinishSend(uint8_t addr, bool boxAllowed) {
   return result;
 }
 
+bool LinkState::ReplyRefused(uint8_t cmd) const {
+  constexpr uint8_t kNak = 21;
+  return ReplyReceived && (LastReplyCommand != cmd || LastReplyAck == kNak);
+}
+
 bool LinkState::SendCommandWait(bool tcp, uint8_t addr, uint8_t cmd, uint8_t param) {
   ClearReplyState(*this);
   SendCommandPacket(tcp, addr, cmd, param);

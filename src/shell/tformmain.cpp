@@ -22,6 +22,8 @@
 
 #include "link/tformuserset.h"
 #include "messages/tformentset.h"
+#include "messages/tformenv.h"
+#include "messages/tformmessageinfo.h"
 #include "orvelkam_version.h"
 #include "platform/appdir.h"
 #include "platform/inifile.h"
@@ -87,6 +89,8 @@ void TFormMain::BuildControls() {
   ConnectTextEditor(*this);
   connect(BtnInfor, &QPushButton::clicked, this, &TFormMain::BtnInforClick);
   connect(NBoardTime, &QAction::triggered, this, &TFormMain::BtnInforClick);
+  ConnectMeasureDialog(*this);
+  ConnectEnvDialog(*this);
 
   // The window has no close box of its own: the exit button and menu item are its ways out.
   setWindowFlags((windowFlags() | Qt::CustomizeWindowHint) & ~Qt::WindowCloseButtonHint);

@@ -45,6 +45,7 @@ class TFormTimeSet;
 class TFormMessageInfo;
 class TFormText;
 class TFormEntSet;
+class TFormEnv;
 class TFormGolfDataTime;
 class TFormQIRAImage;
 class TFormTempSetup;
@@ -240,6 +241,11 @@ class TFormMain : public QMainWindow {
   // --- live text messages (messages area) ---
   // Opens the message dialog; saves the settings and group names after it has closed.
   void NEntClick();
+  // --- measurement texts and environmental alert (messages area) ---
+  // Open their dialogs; neither saves the settings afterwards.
+  void NMeasureClick();
+  void NEnvClick();
+  TFormEnv* OpenEnvDialog = nullptr;
 
   // --- text-image editor (textimage area): mode 1 simple, 0 advanced ---
   void BitBtnTextClick(int editorMode);
