@@ -93,9 +93,6 @@ class LinkState : private ReplySink {
   std::array<uint8_t, 14> BoardStatus{};
   uint8_t BoardStatusChecked = 0;
   uint8_t TcpConnected = 0;
-  // The command code and first data byte of the last reply that came (valid while ReplyReceived).
-  uint8_t LastReplyCommand = 0;
-  uint8_t LastReplyAck = 0;
   // The I/O state survey's row (0..255) whose record the next I/O state reply fills.
   int32_t PreviewRowIndex = 0;
   // 256 records of 28 bytes: byte 0 the check flag, bytes 1..27 the board's I/O state.
