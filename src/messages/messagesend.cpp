@@ -13,6 +13,8 @@ bool KoreanTexts(const TFormMain& f) {
   return LangSetOf(NormalizeLanguageName(f.Settings.Main.Lang)) == LangSet::Korean;
 }
 
+}  // namespace
+
 QString RefusalText(const TFormMain& f, textmsg::BuildError error, int maxCount) {
   const bool korean = KoreanTexts(f);
   if (error == textmsg::BuildError::TooLong)
@@ -21,8 +23,6 @@ QString RefusalText(const TFormMain& f, textmsg::BuildError error, int maxCount)
   return korean ? QStringLiteral("완성형 코드에 없는 글자는 보낼 수 없습니다.")
                 : QStringLiteral("The text holds a character the board code lacks.");
 }
-
-}  // namespace
 
 void SendTextMessage(TFormMain& f, const textmsg::MessageSource& source, const MessageBoardChoice& choice) {
   f.Run.AbortFlag = 0;
