@@ -24,6 +24,7 @@
 #include "orvelkam_version.h"
 #include "platform/appdir.h"
 #include "platform/inifile.h"
+#include "setup/boardinfodialogs.h"
 #include "setup/tformcontrol.h"
 #include "shell/messageform.h"
 
@@ -85,6 +86,7 @@ void TFormMain::BuildControls() {
   ConnectBoardRegistry(*this);
   ConnectMessageDialog(*this);
   ConnectBoardControl(*this);  // setup area: the control dialog's menu item and reply
+  ConnectBoardInformationDialogs(*this);  // setup area: I/O state survey, about box, firmware upgrade
 
   // The window has no close box of its own: the exit button and menu item are its ways out.
   setWindowFlags((windowFlags() | Qt::CustomizeWindowHint) & ~Qt::WindowCloseButtonHint);
