@@ -117,7 +117,7 @@ QString TFormFirmware::FileName() const { return FirmwarePath; }
 
 void TFormFirmware::FormCreate() {
   const std::optional<QByteArray> bytes = ReadWhole(FirmwarePath);
-  const bool empty = QFileInfo(FirmwarePath).size() == 0;
+  const bool empty = QFileInfo::exists(FirmwarePath) && QFileInfo(FirmwarePath).size() == 0;
   if (bytes && firmware::TypeOf(*bytes) >= 0) {
     image_ = *bytes;
     FirmwareType = firmware::TypeOf(image_);

@@ -201,17 +201,17 @@ void TFormIOState::cbSelectClick() {
 
 void TFormIOState::IOStateRead(int index) { filledIndex_ = index; }
 
-bool TFormIOState::SurveyRow(int row) {
+void TFormIOState::SurveyRow(int row) {
   const CommandTarget t = ListTarget(form_.Settings, BoardLinkOf(form_.BoardTable[static_cast<size_t>(row - 1)]));
   const QString& prefix = t.link.logPrefix;
   if (!t.addressValid || !t.portValid) {
     // A board whose port or address text is not a number is passed over.
     form_.AddCommLog(prefix, form_.LangText("Message33") + " [FAIL]", Qt::red);
-    return false;
+    return;
   }
   if (!OpenTargetLink(form_, t.link)) {
     form_.AddCommLog(prefix, form_.LangText("LogMessage06"), Qt::red);
-    return false;
+    return;
   }
   LinkState& link = form_.Link;
   filledIndex_ = -1;
@@ -229,7 +229,6 @@ bool TFormIOState::SurveyRow(int row) {
     form_.AddCommLog(prefix, text + "FAIL]" + link.PacketLogText, Qt::red);
   }
   // The link stays open: the next board's OpenLink closes it.
-  return answered;
 }
 
 void TFormIOState::btnConnectClick() {

@@ -56,7 +56,7 @@ class TFormIOState : public QDialog {
 
  private:
   void BuildControls();
-  bool SurveyRow(int row);
+  void SurveyRow(int row);
 
   TFormMain& form_;
   int filledIndex_ = -1;

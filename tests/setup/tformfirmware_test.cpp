@@ -260,6 +260,11 @@ TEST_F(FirmwareTest, FilesThatCannotBeSentAreRefusedBeforeAnything) {
   TFormFirmware& empty = open(writeFirmware(QByteArray()));
   EXPECT_EQ(empty.Label2->text(), "fw.bin Can't read file.");
   EXPECT_TRUE(empty.CBDisplay->isHidden());
+  // A file that is not there: the same text; the board chooser still follows the main window's.
+  useBoardList("G1");
+  TFormFirmware& missing = open(path("none.bin"));
+  EXPECT_EQ(missing.Label2->text(), "none.bin Can't read file.");
+  EXPECT_FALSE(missing.CBDisplay->isHidden());
 }
 
 TEST_F(FirmwareTest, AGroupIsAskedWholeAndOnlyFittingBoardsGetTheFile) {
