@@ -27,6 +27,7 @@
 #include "orvelkam_version.h"
 #include "platform/appdir.h"
 #include "platform/inifile.h"
+#include "setup/boardinfodialogs.h"
 #include "setup/tformcontrol.h"
 #include "schedule/schedulecommands.h"
 #include "shell/messageform.h"
@@ -91,6 +92,7 @@ void TFormMain::BuildControls() {
   connect(NBoardTime, &QAction::triggered, this, &TFormMain::BtnInforClick);
   ConnectMeasureDialog(*this);
   ConnectEnvDialog(*this);
+  ConnectBoardInformationDialogs(*this);  // setup area: I/O state survey, about box, firmware upgrade
 
   // The window has no close box of its own: the exit button and menu item are its ways out.
   setWindowFlags((windowFlags() | Qt::CustomizeWindowHint) & ~Qt::WindowCloseButtonHint);
