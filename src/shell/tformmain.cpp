@@ -26,6 +26,7 @@
 #include "platform/inifile.h"
 #include "setup/tformcontrol.h"
 #include "shell/messageform.h"
+#include "textimage/tformcdmatext.h"
 #include "textimage/tformtext.h"
 
 TFormMain* FormMain = nullptr;
@@ -87,6 +88,7 @@ void TFormMain::BuildControls() {
   ConnectMessageDialog(*this);
   ConnectBoardControl(*this);  // setup area: the control dialog's menu item and reply
   ConnectTextEditor(*this);
+  ConnectColourTextEditor(*this);
 
   // The window has no close box of its own: the exit button and menu item are its ways out.
   setWindowFlags((windowFlags() | Qt::CustomizeWindowHint) & ~Qt::WindowCloseButtonHint);

@@ -43,6 +43,8 @@ class TFormEtcSetting;
 class TFormTimeSet;
 class TFormMessageInfo;
 class TFormText;
+class TFormFrame;
+class TFormCDMAText;
 class TFormEntSet;
 class TFormGolfDataTime;
 class TFormQIRAImage;
@@ -204,6 +206,10 @@ class TFormMain : public QMainWindow {
 
   // --- text-image editor (textimage area): mode 1 simple, 0 advanced ---
   void BitBtnTextClick(int editorMode);
+  // --- frame-list and colour-text editors (textimage area) ---
+  void BitBtnCDMAClick();
+  TFormFrame* OpenFrameEditor = nullptr;
+  TFormCDMAText* OpenCdmaEditor = nullptr;
 
   // --- shared state ---
   ProgramFolders Folders;
