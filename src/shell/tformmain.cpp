@@ -31,6 +31,7 @@
 #include "setup/tformcontrol.h"
 #include "schedule/schedulecommands.h"
 #include "shell/messageform.h"
+#include "textimage/tformcdmatext.h"
 #include "textimage/tformtext.h"
 
 TFormMain* FormMain = nullptr;
@@ -93,6 +94,7 @@ void TFormMain::BuildControls() {
   ConnectMeasureDialog(*this);
   ConnectEnvDialog(*this);
   ConnectBoardInformationDialogs(*this);  // setup area: I/O state survey, about box, firmware upgrade
+  ConnectColourTextEditor(*this);
 
   // The window has no close box of its own: the exit button and menu item are its ways out.
   setWindowFlags((windowFlags() | Qt::CustomizeWindowHint) & ~Qt::WindowCloseButtonHint);

@@ -45,6 +45,8 @@ class TFormEtcSetting;
 class TFormTimeSet;
 class TFormMessageInfo;
 class TFormText;
+class TFormFrame;
+class TFormCDMAText;
 class TFormEntSet;
 class TFormEnv;
 class TFormGolfDataTime;
@@ -250,6 +252,10 @@ class TFormMain : public QMainWindow {
 
   // --- text-image editor (textimage area): mode 1 simple, 0 advanced ---
   void BitBtnTextClick(int editorMode);
+  // --- frame-list and colour-text editors (textimage area) ---
+  void BitBtnCDMAClick();
+  TFormFrame* OpenFrameEditor = nullptr;
+  TFormCDMAText* OpenCdmaEditor = nullptr;
 
   // --- information texts (messages area): BtnInfor and NBoardTime open the dialog ---
   void BtnInforClick();
