@@ -49,6 +49,31 @@ inline constexpr uint8_t CmdFirmwareBlock = 0x9F;     // data: count, number, bl
 inline constexpr uint8_t ReplyStatus2 = 0x61;      // second code of the status reply
 inline constexpr uint8_t ReplyParamBlock = 0x65;   // the board's parameter block
 
+// The acknowledgement byte a board puts first in the data of its reply to an acknowledged command.
+inline constexpr uint8_t kAckByte = 0x06;
+inline constexpr uint8_t kNakByte = 0x15;  // the board refused the command
+
+// Commands the board answers with an acknowledgement byte rather than with data.
+constexpr bool IsAcknowledgedCommand(uint8_t code) {
+  switch (code) {
+    case CmdPower:
+    case CmdSetClock:
+    case CmdBell:
+    case CmdTestPattern:
+    case CmdDisplayType:
+    case CmdBrightness:
+    case CmdDisplayRun:
+    case CmdPowerSchedule:
+    case CmdBoardSize:
+    case CmdReset:
+    case CmdConnectTest:
+    case CmdSetAddress:
+      return true;
+    default:
+      return false;
+  }
+}
+
 // Frames to this address reach every board of a divided display; no reply is awaited.
 inline constexpr uint8_t kBroadcastAddress = 0xF0;
 

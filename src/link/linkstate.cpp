@@ -78,6 +78,10 @@ void LinkState::FrameComplete(const CompletedReply& reply) {
   if (owner_->Settings.User.FlagPacketLogView) PacketLogText += replyparser::ReceiveDump(reply, o);
 
   const ReplyState& r = reply.frame;
+  LastReplyComplete = 1;
+  LastReplyCrcOk = reply.crcFail ? 0 : 1;
+  LastReplyCommand = r.Command;
+  LastReplyAck = r.p(0);
   // Replies that change stored data act only on a frame whose CRC (when on) matched.
   const bool intact = !reply.crcFail;
   switch (r.Command) {

@@ -81,6 +81,13 @@ class LinkState : private ReplySink {
   // --- state ---
   ReplyState ReplyRecord;
   uint8_t ReplyReceived = 0;
+  // The last complete reply frame: whether its CRC (when on) matched, its command code and its
+  // acknowledgement byte (first data byte, 0 when it carried none). Cleared with the reply
+  // state before every send-and-wait.
+  uint8_t LastReplyComplete = 0;
+  uint8_t LastReplyCrcOk = 0;
+  uint8_t LastReplyCommand = 0;
+  uint8_t LastReplyAck = 0;
   uint8_t CrcFail = 0;
   QString PacketLogText;
   std::array<uint8_t, 14> BoardStatus{};
@@ -118,6 +125,15 @@ class LinkState : private ReplySink {
   // p: length of the second text (at most 45), q: of the first (at most 40).
   void SendMeasurementPacket(bool tcp, uint8_t addr, int p, int q);
   void SendColorFormPacket(bool tcp, uint8_t addr, uint16_t value, uint8_t cmd);
+
+  // --- acknowledgement check ---
+  // True when the last reply acknowledged cmd: a complete reply that passed its CRC check,
+  // answered with cmd's own code, whose acknowledgement byte is not NAK. A send-and-wait call
+  // reports any reply as success; callers that must not count a refusal as success ask this.
+  bool LastReplyAcknowledged(uint8_t cmd) const;
+  // True when a send to addr waits for the board's reply: not in no-reply mode and not to the
+  // broadcast address (those sends succeed after a pause, with no reply to check).
+  bool AwaitsReply(uint8_t addr) const;
 
   // --- send-and-wait: true when the reply came (or, when none is expected, after the pause) ---
   bool SendCommandWait(bool tcp, uint8_t addr, uint8_t cmd, uint8_t param);

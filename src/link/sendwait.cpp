@@ -65,12 +65,24 @@ void ClearReplyState(LinkState& link) {
   link.PacketLogText.clear();
   link.ReplyRecord.Clear();
   link.ReplyReceived = 0;
+  link.LastReplyComplete = 0;
+  link.LastReplyCrcOk = 0;
+  link.LastReplyCommand = 0;
+  link.LastReplyAck = 0;
 }
 }  // namespace
 
+bool LinkState::AwaitsReply(uint8_t addr) const {
+  return !owner_->Settings.User.FlagReplyPacket && addr != kBroadcastAddress;
+}
+
+bool LinkState::LastReplyAcknowledged(uint8_t cmd) const {
+  return LastReplyComplete && LastReplyCrcOk && LastReplyCommand == cmd && LastReplyAck != kNakByte;
+}
+
 bool LinkState::FinishSend(uint8_t addr, bool boxAllowed) {
   bool result;
-  if (owner_->Settings.User.FlagReplyPacket || addr == kBroadcastAddress) {
+  if (!AwaitsReply(addr)) {
     // The board sends no reply: a fixed pause, then success.
     PumpUntil(owner_->Settings.User.CommDelayTime, [this] { return owner_->Run.AbortFlag != 0; });
     result = true;

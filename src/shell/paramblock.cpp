@@ -5,8 +5,8 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
+#include "platform/atomicfile.h"
 #include "shell/settings.h"
 
 namespace {
@@ -91,24 +91,28 @@ uint8_t BcdByte(int32_t value) {
   return static_cast<uint8_t>((v < 0 ? 0 - digits : digits) & 0xFF);
 }
 
+std::array<uint8_t, 13> BrightnessScheduleBytes(const BrightSection& br) {
+  return {BrightnessLevelByte(br.Bright1),
+          BrightnessLevelByte(br.Bright2),
+          BrightnessLevelByte(br.Bright3),
+          BrightnessLevelByte(br.Bright4),
+          LevelTimeByte(br.btTime1, kLevelTimeDefaults[0]),
+          LevelTimeByte(br.btTime2, kLevelTimeDefaults[1]),
+          LevelTimeByte(br.btTime3, kLevelTimeDefaults[2]),
+          LevelTimeByte(br.btTime4, kLevelTimeDefaults[3]),
+          static_cast<uint8_t>(br.BrightnessAuto ? 1 : 0),
+          static_cast<uint8_t>(br.CDSMin & 0xFF),
+          static_cast<uint8_t>(br.CDSMax & 0xFF),
+          BrightnessScaleByte(br.BrightLow),
+          BrightnessScaleByte(br.BrightHigh)};
+}
+
 void BuildParamBlock(ParamBytes& b, const MainSettings& s, ParamDate date, const QDate& today) {
-  const BrightSection& br = s.Bright;
   b[0] = static_cast<uint8_t>(s.Main.DisplayType & 0xFF);
   b[1] = static_cast<uint8_t>(s.Main.ModuleWidth & 0xFF);
   b[2] = static_cast<uint8_t>(s.Main.ModuleHeight & 0xFF);
-  b[7] = BrightnessLevelByte(br.Bright1);
-  b[8] = BrightnessLevelByte(br.Bright2);
-  b[9] = BrightnessLevelByte(br.Bright3);
-  b[10] = BrightnessLevelByte(br.Bright4);
-  b[11] = LevelTimeByte(br.btTime1, 0x06);
-  b[12] = LevelTimeByte(br.btTime2, 0x10);
-  b[13] = LevelTimeByte(br.btTime3, 0x18);
-  b[14] = LevelTimeByte(br.btTime4, 0x22);
-  b[15] = br.BrightnessAuto ? 1 : 0;
-  b[16] = static_cast<uint8_t>(br.CDSMin & 0xFF);
-  b[17] = static_cast<uint8_t>(br.CDSMax & 0xFF);
-  b[18] = BrightnessScaleByte(br.BrightLow);
-  b[19] = BrightnessScaleByte(br.BrightHigh);
+  const std::array<uint8_t, 13> bright = BrightnessScheduleBytes(s.Bright);
+  std::copy(bright.begin(), bright.end(), b.begin() + 7);
   b[20] = 0;
   b[21] = 0;
   b[22] = 0;
@@ -143,15 +147,6 @@ bool failed(QString* error, const QString& reason) {
   return false;
 }
 
-bool writeAndCommit(QSaveFile& file, const QByteArray& bytes, QString* error) {
-  if (file.write(bytes) != bytes.size() || !file.commit()) {
-    const QString reason = file.errorString();
-    file.cancelWriting();
-    return failed(error, reason);
-  }
-  return true;
-}
-
 QByteArray bytesOf(const ParamBytes& block) {
   return QByteArray(reinterpret_cast<const char*>(block.data()), kParamBlockSize);
 }
@@ -169,10 +164,11 @@ bool ReadParamFile(const QString& path, ParamBytes& block, QString* error) {
 
 bool BuildParamFile(const QString& path, ParamBytes& block, const MainSettings& s, ParamDate date,
                     const QDate& today, QString* error) {
-  QSaveFile file(path);
-  if (!file.open(QIODevice::WriteOnly)) return failed(error, file.errorString());
-  BuildParamBlock(block, s, date, today);
-  return writeAndCommit(file, bytesOf(block), error);
+  ParamBytes built = block;
+  BuildParamBlock(built, s, date, today);
+  if (!AtomicFile::write(path, bytesOf(built), error)) return false;
+  block = built;
+  return true;
 }
 
 bool RewriteParamFile(const QString& path, const ParamBytes& block, QString* error) {
@@ -183,7 +179,5 @@ bool RewriteParamFile(const QString& path, const ParamBytes& block, QString* err
   const QByteArray before = old.readAll();
   if (old.error() != QFileDevice::NoError) return failed(error, old.errorString());
   old.close();
-  QSaveFile file(path);
-  if (!file.open(QIODevice::WriteOnly)) return failed(error, file.errorString());
-  return writeAndCommit(file, bytesOf(block) + before.mid(kParamBlockSize), error);
+  return AtomicFile::write(path, bytesOf(block) + before.mid(kParamBlockSize), error);
 }

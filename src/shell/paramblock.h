@@ -9,6 +9,7 @@
 #include <array>
 #include <cstdint>
 
+struct BrightSection;
 struct MainSettings;
 
 inline constexpr int kParamBlockSize = 196;
@@ -32,8 +33,16 @@ uint8_t BrightnessScaleByte(int32_t value);
 // fallback. The low byte is stored.
 uint8_t LevelTimeByte(const QString& text, uint8_t fallback);
 
+// The start-hour byte each of the four brightness slots falls back to (sunrise, day, sunset, night).
+inline constexpr std::array<uint8_t, 4> kLevelTimeDefaults{0x06, 0x10, 0x18, 0x22};
+
 // The decimal text of value read as a hexadecimal number, low byte (7 -> 0x07, 23 -> 0x23).
 uint8_t BcdByte(int32_t value);
+
+// The brightness schedule's 13 bytes, which the parameter block holds at 7..19 and the
+// brightness command sends first: the four slots' level bytes, their start-hour bytes, the
+// automatic-mode flag, the light-sensor range's low bytes and the scaled brightness range.
+std::array<uint8_t, 13> BrightnessScheduleBytes(const BrightSection& bright);
 
 // Sets the settings-derived bytes of block. today gives the date for ParamDate::Today and the
 // year when the D-Day year has fewer than three digits.
@@ -48,7 +57,7 @@ void BuildParamBlock(ParamBytes& block, const MainSettings& s, ParamDate date, c
 bool ReadParamFile(const QString& path, ParamBytes& block, QString* error);
 
 // Builds block and writes it as a whole new file (through a temporary file, so a failed write
-// leaves the old file whole). When the file cannot be created, block is left unchanged.
+// leaves the old file whole). When the file cannot be written, block is left unchanged.
 bool BuildParamFile(const QString& path, ParamBytes& block, const MainSettings& s, ParamDate date,
                     const QDate& today, QString* error);
 

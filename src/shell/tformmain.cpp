@@ -20,10 +20,13 @@
 #include <QVBoxLayout>
 
 #include "link/tformuserset.h"
+#include "messages/tformentset.h"
 #include "orvelkam_version.h"
 #include "platform/appdir.h"
 #include "platform/inifile.h"
+#include "setup/tformcontrol.h"
 #include "shell/messageform.h"
+#include "textimage/tformtext.h"
 
 TFormMain* FormMain = nullptr;
 
@@ -81,6 +84,9 @@ void TFormMain::BuildControls() {
   connect(mmPowerOff, &QAction::triggered, this, &TFormMain::mmPowerOffClick);
   connect(mmTimeSync, &QAction::triggered, this, &TFormMain::mmTimeSyncClick);
   ConnectBoardRegistry(*this);
+  ConnectMessageDialog(*this);
+  ConnectBoardControl(*this);  // setup area: the control dialog's menu item and reply
+  ConnectTextEditor(*this);
 
   // The window has no close box of its own: the exit button and menu item are its ways out.
   setWindowFlags((windowFlags() | Qt::CustomizeWindowHint) & ~Qt::WindowCloseButtonHint);

@@ -191,6 +191,19 @@ class TFormMain : public QMainWindow {
 
   // --- setup (setup area) ---
   bool SaveIOStateData(const QString& path);
+  // --- board control dialog and command dispatch (setup area) ---
+  void NControlClick();
+  // The output state the power commands prepare for CDMA links: 80 characters '0' or '1'.
+  QString OutputStateText = QString(80, QLatin1Char('0'));
+  // The link dialog's CDMA choice for this run; the link core keeps it.
+  uint8_t& CdmaMode() { return LinkCtl.CdmaLink; }
+
+  // --- live text messages (messages area) ---
+  // Opens the message dialog; saves the settings and group names after it has closed.
+  void NEntClick();
+
+  // --- text-image editor (textimage area): mode 1 simple, 0 advanced ---
+  void BitBtnTextClick(int editorMode);
 
   // --- shared state ---
   ProgramFolders Folders;

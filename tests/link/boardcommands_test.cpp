@@ -143,16 +143,7 @@ class BoardCommandsTest : public linktest::LinkTest {
   // names, then the groups.
   void chooseFromList(const QString& item) {
     form().Settings.User.FlagMultiComm = 1;
-    form().Run.BoardCount = static_cast<int>(records_.size());
-    for (size_t i = 0; i < records_.size(); ++i) {
-      const BoardLinkRecord& r = records_[i];
-      BoardRecord& b = form().BoardTable[i];
-      ASSERT_TRUE(BoardRecord::setText(b.BoardName, r.BoardName) && BoardRecord::setText(b.GroupName, r.GroupName) &&
-                  BoardRecord::setText(b.ComOrIp, r.ComOrIp) && BoardRecord::setText(b.BaudOrPort, r.BaudOrPort) &&
-                  BoardRecord::setText(b.BoardAddr, r.BoardAddr));
-      b.LinkKind = r.LinkKind;
-      b.UseDdns = r.UseDdns ? 1 : 0;
-    }
+    linktest::RegisterBoards(form(), records_);
     EXPECT_EQ(RegisteredBoardLinks(form()).size(), records_.size());
     form().cbSign->clear();
     for (const auto& r : records_) form().cbSign->addItem(r.BoardName);

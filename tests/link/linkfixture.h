@@ -6,6 +6,8 @@
 
 #include <memory>
 
+#include "link/boardcommands.h"
+#include "link/boardrecord.h"
 #include "platform/tick.h"
 #include "shell/tformmain.h"
 #include "support/testenv.h"
@@ -13,6 +15,20 @@
 namespace linktest {
 
 inline QByteArray Hex(const char* text) { return QByteArray::fromHex(QByteArray(text).replace(' ', "")); }
+
+// Puts the records into the main window's board table as the board list holds them.
+inline void RegisterBoards(TFormMain& form, const std::vector<BoardLinkRecord>& records) {
+  form.Run.BoardCount = static_cast<int>(records.size());
+  for (size_t i = 0; i < records.size(); ++i) {
+    const BoardLinkRecord& r = records[i];
+    BoardRecord& b = form.BoardTable[i];
+    ASSERT_TRUE(BoardRecord::setText(b.BoardName, r.BoardName) && BoardRecord::setText(b.GroupName, r.GroupName) &&
+                BoardRecord::setText(b.ComOrIp, r.ComOrIp) && BoardRecord::setText(b.BaudOrPort, r.BaudOrPort) &&
+                BoardRecord::setText(b.BoardAddr, r.BoardAddr));
+    b.LinkKind = r.LinkKind;
+    b.UseDdns = r.UseDdns ? 1 : 0;
+  }
+}
 
 class LinkTest : public testenv::ProgramFolderTest {
  protected:

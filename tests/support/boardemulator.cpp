@@ -251,9 +251,11 @@ void BoardEmulator::answer(const BoardFrame& f) {
     return;
   }
   const auto it = replies_.find(f.command);
-  const QByteArray data = it != replies_.end() ? it->second : QByteArray("\x06", 1);
-  const uint8_t refusedCode = f.command == 0x31 ? 0x32 : 0x31;
-  reply(BuildBoardReply(options_, f.address, mode_ == Mode::Refuse ? refusedCode : f.command, data));
+  const QByteArray data = it != replies_.end() ? it->second : defaultReply_;
+  const auto code = replyCodes_.find(f.command);
+  uint8_t replyCode = code != replyCodes_.end() ? code->second : f.command;
+  if (mode_ == Mode::Refuse) replyCode = f.command == 0x31 ? 0x32 : 0x31;
+  reply(BuildBoardReply(options_, f.address, replyCode, data));
 }
 
 void BoardEmulator::reply(const QByteArray& bytes) {

@@ -90,6 +90,11 @@ class BoardEmulator : public QObject {
   void dropReplies(int n) { drop_ = n; }
   // Data of the reply to a command (by default the single byte 0x06).
   void setReply(uint8_t command, const QByteArray& data) { replies_[command] = data; }
+  // Data of the replies to every command without a reply of its own: 0x15 makes a board that
+  // refuses (NAK) whatever it is sent.
+  void setDefaultReply(const QByteArray& data) { defaultReply_ = data; }
+  // Answers a command with another reply code (a board that confused its replies).
+  void setReplyCode(uint8_t command, uint8_t replyCode) { replyCodes_[command] = replyCode; }
   // Sends bytes to the program as they are.
   void sendRaw(const QByteArray& bytes);
   // Closes the connection to the program (TCP client, or the pseudo-terminal end).
@@ -120,6 +125,8 @@ class BoardEmulator : public QObject {
   int drop_ = 0;
   int connections_ = 0;
   std::map<uint8_t, QByteArray> replies_;
+  std::map<uint8_t, uint8_t> replyCodes_;
+  QByteArray defaultReply_ = QByteArray("\x06", 1);
   std::vector<BoardFrame> frames_;
   QTcpServer* server_ = nullptr;
   QPointer<QTcpSocket> client_;
