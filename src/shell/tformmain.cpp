@@ -26,6 +26,7 @@
 #include "platform/inifile.h"
 #include "setup/tformcontrol.h"
 #include "shell/messageform.h"
+#include "upload/uploadcommands.h"
 #include "textimage/tformtext.h"
 
 TFormMain* FormMain = nullptr;
@@ -84,6 +85,7 @@ void TFormMain::BuildControls() {
   connect(mmPowerOff, &QAction::triggered, this, &TFormMain::mmPowerOffClick);
   connect(mmTimeSync, &QAction::triggered, this, &TFormMain::mmTimeSyncClick);
   ConnectBoardRegistry(*this);
+  ConnectUploadCommands(*this);
   ConnectMessageDialog(*this);
   ConnectBoardControl(*this);  // setup area: the control dialog's menu item and reply
   ConnectTextEditor(*this);

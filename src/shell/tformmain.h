@@ -182,6 +182,15 @@ class TFormMain : public QMainWindow {
   // file was made (boardfiles area).
   bool MakeBoardDataFiles(const QString& path);
 
+  // --- uploads (upload area) ---
+  // The schedule upload (SpeedButtonSchTransfer, or mmTransfer which toggles the button first)
+  // and the animation upload (SpeedButtonFileTransfer).
+  void SpeedButtonSchTransferClick(QObject* sender);
+  void SpeedButtonFileTransferClick(QObject* sender);
+  struct UploadState {
+    uint8_t Running = 0;  // an upload command is under way; no second one starts
+  } Upload;
+
   // --- server texts (servertext area) ---
   bool LoadServerPathFile(const QString& path);
   void SendServerDataToBoards();

@@ -1,5 +1,6 @@
 #include "upload/tformtransferoption.h"
 
+#include <QEvent>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
@@ -129,3 +130,10 @@ void TFormTransferOption::BitBtnOkClick() {
 void TFormTransferOption::BCancelClick() { done(kCancel); }
 
 void TFormTransferOption::reject() { done(kCancel); }
+
+void TFormTransferOption::changeEvent(QEvent* event) {
+  // The upload disables the main window before it asks; this dialog stays usable.
+  if (event->type() == QEvent::EnabledChange && !isEnabled() && !testAttribute(Qt::WA_ForceDisabled))
+    setEnabled(true);
+  QDialog::changeEvent(event);
+}

@@ -46,6 +46,7 @@ class TFormTransferOption : public QDialog {
  protected:
   void showEvent(QShowEvent* event) override;
   void reject() override;  // the Escape key: as Cancel
+  void changeEvent(QEvent* event) override;
 
  private:
   void SetAllChecks(bool checked);

@@ -240,6 +240,11 @@ void BoardEmulator::received(const QByteArray& bytes) {
 }
 
 void BoardEmulator::answer(const BoardFrame& f) {
+  if (closeOnFrame_ && *closeOnFrame_ + 1 == frames_.size()) {
+    closeOnFrame_.reset();
+    dropConnection();
+    return;
+  }
   if (mode_ == Mode::Close) {
     dropConnection();
     return;

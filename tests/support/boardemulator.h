@@ -100,6 +100,9 @@ class BoardEmulator : public QObject {
   // Closes the connection to the program (TCP client, or the pseudo-terminal end).
   void dropConnection();
 
+  // The connection is closed, unanswered, when the frame with this index (counted over the
+  // whole run, from 0) arrives; once.
+  void closeOnFrame(size_t index) { closeOnFrame_ = index; }
   // Line rate in bit/s (10 bits a byte): each reply is held until the frame it answers, and
   // then the reply itself, would have crossed a line of that rate. 0 answers at once.
   void setLineRate(int bitsPerSecond) { lineRate_ = bitsPerSecond; }
@@ -133,6 +136,7 @@ class BoardEmulator : public QObject {
   QSerialPort* serial_ = nullptr;
   // Line-rate pacing: the moment (ms on lineClock_) the line to the board is free again, and the
   // replies waiting for their moment.
+  std::optional<size_t> closeOnFrame_;
   int lineRate_ = 0;
   double lineFreeAt_ = 0;
   double lineBusyMs_ = 0;
