@@ -9,6 +9,7 @@
 
 #include "boardfiles/boardschedulebuild.h"
 #include "link/linkfixture.h"
+#include "shell/tformtransfer.h"
 #include "link/logreader.h"
 #include "support/boardemulator.h"
 #include "textimage/textimagelayout.h"
