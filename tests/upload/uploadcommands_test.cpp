@@ -168,6 +168,18 @@ TEST_F(CommandTest, SaveQuestion) {
   EXPECT_EQ(displayRuns(*board_), (std::vector<int>{2, 1}));
   EXPECT_EQ(BoardRecord::text(form().BoardTable[0].ScheduleName), "Default.sch");
   EXPECT_EQ(form().Run.ScheduleSaved, 1);
+
+  // Yes with a save that happens: the schedule just saved is uploaded.
+  testenv::TakeShownBoxes();
+  form().Run.ScheduleSaved = 0;
+  form().Schedule.CurrentScheduleFile = last;
+  board_->clearFrames();
+  testenv::QueueAnswer(MessageYes);
+  clickUpload();
+  EXPECT_EQ(form().Run.ScheduleSaved, 1);
+  EXPECT_EQ(displayRuns(*board_), (std::vector<int>{2, 1}));
+  EXPECT_EQ(BoardRecord::text(form().BoardTable[0].ScheduleName), "Test.sch");
+  EXPECT_EQ(testenv::TakeShownBoxes().size(), 1u);  // the question only
 }
 
 TEST_F(CommandTest, CdmaLinkGetsNoDisplayCommands) {
