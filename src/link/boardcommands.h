@@ -68,6 +68,7 @@ struct CommandTarget {
   uint8_t linkKind = 0;      // the record's link kind (2: CDMA)
   bool addressValid = true;  // BoardAddr ends in a number
   bool portValid = true;     // BaudOrPort is a number
+  int boardIndex = -1;       // the record's index in the board table (board-list targets)
 };
 
 enum class TargetKind { Single, Divided, OneBoard, Group };

@@ -32,6 +32,7 @@
 #include "schedule/schedulecommands.h"
 #include "shell/messageform.h"
 #include "textimage/tformcdmatext.h"
+#include "upload/uploadcommands.h"
 #include "textimage/tformtext.h"
 
 TFormMain* FormMain = nullptr;
@@ -86,6 +87,7 @@ void TFormMain::BuildControls() {
   connect(mmPowerOff, &QAction::triggered, this, &TFormMain::mmPowerOffClick);
   connect(mmTimeSync, &QAction::triggered, this, &TFormMain::mmTimeSyncClick);
   ConnectBoardRegistry(*this);
+  ConnectUploadCommands(*this);
   ConnectMessageDialog(*this);
   ConnectBoardControl(*this);  // setup area: the control dialog's menu item and reply
   ConnectTextEditor(*this);

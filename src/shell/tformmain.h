@@ -216,6 +216,15 @@ class TFormMain : public QMainWindow {
   // file was made (boardfiles area).
   bool MakeBoardDataFiles(const QString& path);
 
+  // --- uploads (upload area) ---
+  // The schedule upload (SpeedButtonSchTransfer, or mmTransfer which toggles the button first)
+  // and the animation upload (SpeedButtonFileTransfer).
+  void SpeedButtonSchTransferClick(QObject* sender);
+  void SpeedButtonFileTransferClick(QObject* sender);
+  struct UploadState {
+    uint8_t Running = 0;  // an upload command is under way; no second one starts
+  } Upload;
+
   // --- server texts (servertext area) ---
   // Lays a server path file over ServerText.ServerPathTable; false (image untouched) for a
   // missing, unreadable or empty file. SvrMsgMaxCnt takes the file's slots per board (1..20).
