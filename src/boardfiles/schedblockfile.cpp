@@ -85,7 +85,7 @@ BlockScanResult ScanScheduleForBlock(std::span<const ScheduleRow> rows, const Ro
   return r;
 }
 
-void ShowMissingAnimationFile(TFormMain& form, const QString& fileName) {
+void ShowFileNotFoundMessage(TFormMain& form, const QString& fileName) {
   const QString text = fileName + " " + form.LangText("Message06");
   const int width = int(AnsiText::encode(text).value_or(text.toUtf8()).size()) - 2;
   ShowMessageForm("\r\n" + text + "\r\n", form.LangText("MessageButton04"), QString(), QString(), width, 3, 1,
@@ -104,7 +104,7 @@ QByteArray BuildCurrentScheduleBlock(TFormMain& form, bool blockMode, BlockScanM
   const int packetSize = PacketSizeOf(main.PacketKind);
   const BlockScanResult result =
       ScanScheduleForBlock(ScheduleRowsOf(form), RowLayoutReaderOf(form), form.Folders.AppDir + form.Folders.VideoDir,
-                           packetSize, mode, [&form](const QString& name) { ShowMissingAnimationFile(form, name); });
+                           packetSize, mode, [&form](const QString& name) { ShowFileNotFoundMessage(form, name); });
   // The block never carries more split records than the build made entries for.
   tables.SplitZoneEntryCount = std::min(result.splitCount, int(tables.SplitZoneEntries.size()));
   if (result.failed) return {};
@@ -116,8 +116,11 @@ QByteArray BuildCurrentScheduleBlock(TFormMain& form, bool blockMode, BlockScanM
 }
 
 int MakeScheduleFile(TFormMain& form, int blockMode) {
-  const QString path = form.Folders.AppDir + form.Folders.SdMemoryDir + "/" +
-                       (blockMode != 0 ? "SCHED001.OVL" : "SCHED000.OVL");
+  return MakeScheduleFileIn(form, form.Folders.AppDir + form.Folders.SdMemoryDir, blockMode);
+}
+
+int MakeScheduleFileIn(TFormMain& form, const QString& folder, int blockMode) {
+  const QString path = folder + "/" + (blockMode != 0 ? "SCHED001.OVL" : "SCHED000.OVL");
   // The previous file goes first: a schedule that cannot be built leaves an empty file, never
   // the block of another schedule beside this schedule's frames.
   QFile::remove(path);

@@ -30,8 +30,8 @@ BlockScanResult ScanScheduleForBlock(std::span<const ScheduleRow> rows, const Ro
                                      const QString& videoFolder, int packetSize, BlockScanMode mode,
                                      const MissingAnimationNotice& missing);
 
-// Shows the box that says an animation file is missing.
-void ShowMissingAnimationFile(TFormMain& form, const QString& fileName);
+// The file message: the box that says a file (named without its folder) is missing.
+void ShowFileNotFoundMessage(TFormMain& form, const QString& fileName);
 
 // The block of the main window's schedule from its board schedule tables, scanned in the
 // given mode (a missing animation file shows its box). Recounts the tables' split count, never
@@ -43,3 +43,6 @@ QByteArray BuildCurrentScheduleBlock(TFormMain& form, bool blockMode, BlockScanM
 // else SCHED000.OVL. Returns 1 when written; 0 when the file cannot be made, the scan fails
 // (the file is then left empty) or the block cannot be written.
 int MakeScheduleFile(TFormMain& form, int blockMode);
+// The same file in another folder (the board data file builder makes its set in a folder of
+// its own before it replaces SD_Memory).
+int MakeScheduleFileIn(TFormMain& form, const QString& folder, int blockMode);

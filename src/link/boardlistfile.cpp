@@ -54,7 +54,23 @@ BoardListLoad ReadBoardListFile(const QString& path, BoardGrid& grid, BoardTable
   grid.current = n > 0 ? 1 : 0;
   result.loaded = true;
   result.count = n;
+  result.whole = size % BoardRecord::kSize == 0 && result.fileRecords <= kBoardTableSize;
   return result;
+}
+
+bool KeepBoardListCopy(const QString& path, QString* copyPath, QString* error) {
+  *copyPath = path + QStringLiteral(".bak");
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly)) {
+    if (error) *error = QStringLiteral("Cannot read \"%1\": %2").arg(path, file.errorString());
+    return false;
+  }
+  const QByteArray bytes = file.readAll();
+  if (file.error() != QFileDevice::NoError) {
+    if (error) *error = QStringLiteral("Cannot read \"%1\": %2").arg(path, file.errorString());
+    return false;
+  }
+  return AtomicFile::write(*copyPath, bytes, error);
 }
 
 bool BoardCellsComplete(const BoardGrid& grid, int* badRow) {

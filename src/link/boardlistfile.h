@@ -11,6 +11,7 @@ struct BoardListLoad {
   bool loaded = false;   // false: missing, unreadable or empty file; nothing changed
   int count = 0;         // records loaded
   int fileRecords = 0;   // whole records in the file
+  bool whole = false;    // loaded and every byte of the file was taken: no short record, at most 100
   bool truncated() const { return fileRecords > count; }
 };
 
@@ -18,6 +19,11 @@ struct BoardListLoad {
 // keep their content) and the grid's rows. A file of 1 to 217 bytes loads as an empty list.
 BoardListLoad ReadBoardListFile(const QString& path, BoardGrid& grid, BoardTableArray& table,
                                 const SizeUnits& units);
+
+// Keeps a copy of the list file at path as "<path>.bak" (bytes identical, through a temporary
+// file), for a list that did not load whole, before it is first overwritten. False with the
+// reason when the file cannot be read or the copy cannot be written.
+bool KeepBoardListCopy(const QString& path, QString* copyPath, QString* error);
 
 enum class BoardListWrite {
   Written,

@@ -296,9 +296,44 @@ void TFormUserSet::ReportWriteFailure(const QString& error) {
                   static_cast<int>(std::max(text.size(), error.size())) - 2, 5, 1, Qt::black);
 }
 
+namespace {
+
+QString listKey(const QString& path) { return QDir::cleanPath(QFileInfo(path).absoluteFilePath()); }
+
+}  // namespace
+
+bool TFormUserSet::KeepPartialList(const QString& path) {
+  const QString key = listKey(path);
+  if (!partialLists_.contains(key)) return true;
+  if (!QFileInfo::exists(path)) {
+    partialLists_.removeAll(key);
+    return true;
+  }
+  QString copy, error;
+  const bool korean = koreanTexts(main_);
+  if (!KeepBoardListCopy(path, &copy, &error)) {
+    main_.AddCommLog(QString(),
+                     (korean ? QString::fromUtf8("%1: 온전히 읽히지 않은 목록 파일의 사본을 만들 수 없어 덮어쓰지 않았습니다. %2")
+                             : QStringLiteral("%1 did not load whole and no copy of it could be kept, so it was not "
+                                              "overwritten. %2"))
+                         .arg(FileNames::NamePart(path), error),
+                     Qt::red);
+    return false;
+  }
+  partialLists_.removeAll(key);
+  main_.AddCommLog(QString(),
+                   (korean ? QString::fromUtf8("%1: 온전히 읽히지 않은 목록 파일을 덮어쓰기 전에 %2 파일로 보관했습니다.")
+                           : QStringLiteral("%1 did not load whole; its bytes were kept as %2 before it was overwritten."))
+                       .arg(FileNames::NamePart(path), FileNames::NamePart(copy)),
+                   Qt::red);
+  return true;
+}
+
 int TFormUserSet::LoadBoardTable(const QString& path) {
   const BoardListLoad load = ReadBoardListFile(path, Grid, Table(), Units());
   if (!load.loaded) return 0;
+  partialLists_.removeAll(listKey(path));
+  if (!load.whole) partialLists_.append(listKey(path));
   main_.Run.BoardCount = load.count;
   SetGridHeader(false);
   RefreshGrid();
@@ -307,6 +342,7 @@ int TFormUserSet::LoadBoardTable(const QString& path) {
 }
 
 int TFormUserSet::WriteBoardTable(const QString& path) {
+  if (!KeepPartialList(path)) return 0;
   const BoardListWriteResult result = WriteBoardListFile(path, Grid, Table(), Units());
   switch (result.status) {
     case BoardListWrite::Written:

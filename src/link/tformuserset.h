@@ -7,6 +7,7 @@
 #include <QDialog>
 #include <QList>
 #include <QPointer>
+#include <QStringList>
 
 #include <functional>
 
@@ -108,12 +109,16 @@ class TFormUserSet : public QDialog {
   void SetConnectedCell(int r, int state);
   void ReportTruncatedList(const QString& path, int fileRecords);
   void ReportWriteFailure(const QString& error);
+  // A list file that did not load whole keeps its bytes as "<name>.bak" before it is first
+  // overwritten; false (and the file is not written) when that copy cannot be made.
+  bool KeepPartialList(const QString& path);
   QString ListFileName() const;
   QString ListSavePath() const;
   QString FileDialogFolder() const;
 
   TFormMain& main_;
   bool startingUp_ = false;  // creation at start: failures go to the log, no box
+  QStringList partialLists_;  // loaded list files that did not load whole, no copy kept yet
   bool pressing_ = false;    // a mouse press is selecting a cell
   int currentColumn_ = 0;
 };

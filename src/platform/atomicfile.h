@@ -1,6 +1,8 @@
 #pragma once
-// Writing a whole file so that it is replaced at once: the bytes go to a temporary file beside
-// it, which is then renamed over the old one. A failure is reported and leaves the old file.
+// Writing a whole file so that it is replaced at once: the bytes go to a new temporary file
+// beside it; every write, the sync to the disk and the close are checked; only then is the
+// temporary file renamed over the old one. A full disk, a file-size limit or any other failure
+// is reported (the system's reason in *error) and leaves the old file byte for byte as it was.
 #include <QByteArray>
 #include <QString>
 

@@ -4,8 +4,9 @@
 // Written always as a 24-bit uncompressed bitmap: a 14-byte file header, a 40-byte info header,
 // no colour table, rows bottom-up, blue-green-red, each row padded with zero bytes to a
 // multiple of four. Read: 24- and 32-bit uncompressed bitmaps by our own reader, any other
-// bitmap (palette, 16-bit, run-length, core header) through Qt's bitmap reader. Every reader
-// checks the sizes against the file before it reads.
+// bitmap (palette, 16-bit, run-length, core header) through Qt's bitmap reader. Both readers
+// and the writer keep to the picture size rule (platform/picturesize.h); the reader checks it
+// and the declared pixel data against the file's length from the headers, before decoding.
 #include <QByteArray>
 #include <QImage>
 #include <QString>
@@ -21,7 +22,8 @@ constexpr int PixelOffset = FileHeaderSize + InfoHeaderSize;
 // Bytes per row of a 24-bit bitmap `width` pixels wide.
 int rowStride(int width);
 
-// The whole file of a 24-bit bitmap of the image.
+// The whole file of a 24-bit bitmap of the image; empty when the image is null or over the
+// picture size rule.
 QByteArray encode(const QImage& image);
 
 // The picture of a bitmap file's bytes, as QImage::Format_RGB32; nothing (and a reason in

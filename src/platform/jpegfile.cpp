@@ -3,6 +3,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include "platform/picturesize.h"
+
 #include <csetjmp>
 #include <cstdio>
 
@@ -13,7 +15,10 @@ extern "C" {
 namespace {
 
 constexpr qint64 kMaxFileBytes = 256LL * 1024 * 1024;
-constexpr qint64 kMaxPixels = 64LL * 1024 * 1024;
+// The decoder's own working memory (a progressive file keeps every coefficient of the picture
+// until its last scan): enough for the largest picture within the size rule with four colour
+// components; a file that would need more fails instead of allocating it.
+constexpr long kMaxDecoderMemory = static_cast<long>(PictureSize::MaxPixels) * 4 * 2 + 16L * 1024 * 1024;
 // The byte order of a QImage::Format_RGB32 pixel in memory.
 constexpr J_COLOR_SPACE kRgb32Space = Q_BYTE_ORDER == Q_LITTLE_ENDIAN ? JCS_EXT_BGRA : JCS_EXT_ARGB;
 
@@ -47,13 +52,18 @@ bool decodeInto(const unsigned char* data, unsigned long size, QImage* out, char
   }
   jpeg_create_decompress(&info);
   jpeg_mem_src(&info, data, size);
+  info.mem->max_memory_to_use = kMaxDecoderMemory;
   jpeg_read_header(&info, TRUE);
+  if (!PictureSize::Fits(info.image_width, info.image_height)) {
+    std::snprintf(reason, reasonSize, "picture size %u x %u is over the limit", info.image_width, info.image_height);
+    jpeg_destroy_decompress(&info);
+    return false;
+  }
   const bool cmyk = info.jpeg_color_space == JCS_CMYK || info.jpeg_color_space == JCS_YCCK;
   info.out_color_space = cmyk ? JCS_CMYK : kRgb32Space;
   jpeg_calc_output_dimensions(&info);
-  if (info.output_width == 0 || info.output_height == 0 ||
-      static_cast<qint64>(info.output_width) * info.output_height > kMaxPixels) {
-    std::snprintf(reason, reasonSize, "picture size %ux%u is not supported", info.output_width, info.output_height);
+  if (!PictureSize::Fits(info.output_width, info.output_height)) {
+    std::snprintf(reason, reasonSize, "picture size %u x %u is over the limit", info.output_width, info.output_height);
     jpeg_destroy_decompress(&info);
     return false;
   }

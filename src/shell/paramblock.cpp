@@ -5,8 +5,8 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
+#include "platform/atomicfile.h"
 #include "shell/settings.h"
 
 namespace {
@@ -147,15 +147,6 @@ bool failed(QString* error, const QString& reason) {
   return false;
 }
 
-bool writeAndCommit(QSaveFile& file, const QByteArray& bytes, QString* error) {
-  if (file.write(bytes) != bytes.size() || !file.commit()) {
-    const QString reason = file.errorString();
-    file.cancelWriting();
-    return failed(error, reason);
-  }
-  return true;
-}
-
 QByteArray bytesOf(const ParamBytes& block) {
   return QByteArray(reinterpret_cast<const char*>(block.data()), kParamBlockSize);
 }
@@ -173,10 +164,11 @@ bool ReadParamFile(const QString& path, ParamBytes& block, QString* error) {
 
 bool BuildParamFile(const QString& path, ParamBytes& block, const MainSettings& s, ParamDate date,
                     const QDate& today, QString* error) {
-  QSaveFile file(path);
-  if (!file.open(QIODevice::WriteOnly)) return failed(error, file.errorString());
-  BuildParamBlock(block, s, date, today);
-  return writeAndCommit(file, bytesOf(block), error);
+  ParamBytes built = block;
+  BuildParamBlock(built, s, date, today);
+  if (!AtomicFile::write(path, bytesOf(built), error)) return false;
+  block = built;
+  return true;
 }
 
 bool RewriteParamFile(const QString& path, const ParamBytes& block, QString* error) {
@@ -187,7 +179,5 @@ bool RewriteParamFile(const QString& path, const ParamBytes& block, QString* err
   const QByteArray before = old.readAll();
   if (old.error() != QFileDevice::NoError) return failed(error, old.errorString());
   old.close();
-  QSaveFile file(path);
-  if (!file.open(QIODevice::WriteOnly)) return failed(error, file.errorString());
-  return writeAndCommit(file, bytesOf(block) + before.mid(kParamBlockSize), error);
+  return AtomicFile::write(path, bytesOf(block) + before.mid(kParamBlockSize), error);
 }

@@ -57,7 +57,7 @@ void BuildParamBlock(ParamBytes& block, const MainSettings& s, ParamDate date, c
 bool ReadParamFile(const QString& path, ParamBytes& block, QString* error);
 
 // Builds block and writes it as a whole new file (through a temporary file, so a failed write
-// leaves the old file whole). When the file cannot be created, block is left unchanged.
+// leaves the old file whole). When the file cannot be written, block is left unchanged.
 bool BuildParamFile(const QString& path, ParamBytes& block, const MainSettings& s, ParamDate date,
                     const QDate& today, QString* error);
 

@@ -20,6 +20,7 @@
 #include <QVBoxLayout>
 
 #include "link/tformuserset.h"
+#include "messages/tformentset.h"
 #include "orvelkam_version.h"
 #include "platform/appdir.h"
 #include "platform/inifile.h"
@@ -83,6 +84,7 @@ void TFormMain::BuildControls() {
   connect(mmTimeSync, &QAction::triggered, this, &TFormMain::mmTimeSyncClick);
   ConnectBoardRegistry(*this);
   ConnectBoardControl(*this);  // setup area: the control dialog's menu item and reply
+  ConnectMessageDialog(*this);
 
   // The window has no close box of its own: the exit button and menu item are its ways out.
   setWindowFlags((windowFlags() | Qt::CustomizeWindowHint) & ~Qt::WindowCloseButtonHint);

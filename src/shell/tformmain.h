@@ -198,6 +198,10 @@ class TFormMain : public QMainWindow {
   // The link dialog's CDMA choice for this run; the link core keeps it.
   uint8_t& CdmaMode() { return LinkCtl.CdmaLink; }
 
+  // --- live text messages (messages area) ---
+  // Opens the message dialog; saves the settings and group names after it has closed.
+  void NEntClick();
+
   // --- shared state ---
   ProgramFolders Folders;
   MainSettings Settings;

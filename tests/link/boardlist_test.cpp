@@ -491,3 +491,51 @@ TEST_F(BoardListWindowTest, ShutdownWithAnUnwritableListLogsInsteadOfWaitingAtAB
 }
 
 }  // namespace
+
+namespace {
+
+// A list file that did not load whole keeps its bytes beside it before it is first overwritten.
+TEST_F(BoardListWindowTest, AListThatDidNotLoadWholeIsKeptBeforeItIsOverwritten) {
+  const QByteArray two = Record("A", "G", "01") + Record("B", "G", "02");
+  QByteArray many;
+  for (int i = 0; i < 101; ++i) many += Record(QByteArray::number(i).constData(), "G", "01");
+  struct Case {
+    const char* what;
+    QByteArray bytes;
+  };
+  const Case cases[] = {
+      {"100 bytes", QByteArray(100, 'x')},
+      {"a short trailing record", two + QByteArray(46, 'y')},
+      {"101 records", many},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    writeFile("Sys/default.ssf", c.bytes);
+    QFile::remove(path("Sys/default.ssf.bak"));
+    start(1);
+    form->CloseWithoutAsking();
+    EXPECT_EQ(readFile("Sys/default.ssf.bak"), c.bytes);
+    EXPECT_NE(readFile("Sys/default.ssf"), c.bytes);
+    EXPECT_TRUE(logText().contains(QString::fromUtf8("default.ssf: 온전히 읽히지 않은 목록 파일을 덮어쓰기 전에 "
+                                                     "default.ssf.bak 파일로 보관했습니다.")))
+        << logText().toStdString();
+    form.reset();
+  }
+  // A list that loaded whole is written without a copy; the copy is made once per load.
+  QFile::remove(path("Sys/default.ssf.bak"));
+  writeFile("Sys/default.ssf", two);
+  start(1);
+  EXPECT_TRUE(form->WriteBoardTable(path("Sys/default.ssf")));
+  EXPECT_FALSE(QFileInfo::exists(path("Sys/default.ssf.bak")));
+  writeFile("Sys/short.ssf", two + "z");
+  list->AskOpenFile = [&](const QString&, const QString&) { return path("Sys/short.ssf"); };
+  list->btnOpenClick();
+  EXPECT_TRUE(list->SaveBoardTable());
+  EXPECT_EQ(readFile("Sys/short.ssf.bak"), two + "z");
+  EXPECT_EQ(readFile("Sys/short.ssf").size(), two.size());
+  writeFile("Sys/short.ssf.bak", "older copy");
+  EXPECT_TRUE(list->SaveBoardTable());
+  EXPECT_EQ(readFile("Sys/short.ssf.bak"), "older copy");
+}
+
+}  // namespace
