@@ -5,7 +5,6 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QEvent>
-#include <QFile>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -19,27 +18,16 @@
 #include "link/boardcommands.h"
 #include "setup/boarddispatch.h"
 #include "setup/brightnessblock.h"
+#include "setup/setupdialogkit.h"
 #include "shell/messageform.h"
 #include "shell/tformmain.h"
 
 using boardcmd::ParseDecimalNumber;
 using boardcmd::TrimRightBlanks;
+using setupkit::Make;
+using setupkit::MakeLabel;
 
 namespace {
-
-template <typename W>
-W* Make(QWidget* parent, const char* name, const QRect& geometry) {
-  auto* w = new W(parent);
-  w->setObjectName(QString::fromLatin1(name));
-  w->setGeometry(geometry);
-  return w;
-}
-
-QLabel* MakeLabel(QWidget* parent, const char* name, const QRect& geometry, const QString& text = QString()) {
-  QLabel* l = Make<QLabel>(parent, name, geometry);
-  l->setText(text);
-  return l;
-}
 
 // A panel that shows a reading: a sunken frame with its text centred.
 QLabel* MakePanel(QWidget* parent, const char* name, const QRect& geometry) {
@@ -409,12 +397,8 @@ void TFormControl::BBrghjtConClick() {
   r.showErrorGroup = true;
   r.buttonSet = [this](bool enabled) { SetCommandButtons(enabled); };
   r.chooser = CBDisplay;
-  r.afterTargets = [this] {
-    // The parameter file holds the same schedule, whatever the boards answered.
-    const QString path = form_.Folders.AppDir + form_.Folders.SdMemoryDir + "/PARAM000.OVL";
-    form_.AccessParamFile(path, QFile::exists(path) ? 0 : 1);
-    form_.AccessParamFile(path, 2);
-  };
+  // The parameter file holds the same schedule, whatever the boards answered.
+  r.afterTargets = [this] { setupkit::RebuildParamFile(form_); };
   DispatchBoardCommand(form_, r);
 }
 

@@ -24,6 +24,7 @@
 #include "orvelkam_version.h"
 #include "platform/appdir.h"
 #include "platform/inifile.h"
+#include "setup/setupmenus.h"
 #include "setup/tformcontrol.h"
 #include "shell/messageform.h"
 
@@ -84,6 +85,7 @@ void TFormMain::BuildControls() {
   connect(mmTimeSync, &QAction::triggered, this, &TFormMain::mmTimeSyncClick);
   ConnectBoardRegistry(*this);
   ConnectBoardControl(*this);  // setup area: the control dialog's menu item and reply
+  ConnectSetupDialogs(*this);  // setup area: power time, temperature, link and other settings dialogs
   ConnectMessageDialog(*this);
 
   // The window has no close box of its own: the exit button and menu item are its ways out.
