@@ -281,18 +281,7 @@ QString TFormMain::LangText(const QString& key) const {
 }
 
 bool ApplyLanguageChoice(TFormMain& form, const QString& language) {
-  if (!form.Run.ScheduleSaved) {
-    const QString text = form.LangText("Message01");
-    const int answer =
-        ShowMessageForm("\r\n" + text + "\r\n", form.LangText("MessageButton01"), form.LangText("MessageButton02"),
-                        form.LangText("MessageButton03"), static_cast<int>(text.size()) + 4, 3, 3, Qt::black);
-    if (answer == MessageYes) {
-      form.BSaveClick();
-      if (!form.Run.ScheduleSaved) return false;
-    } else if (answer != MessageNo) {
-      return false;
-    }
-  }
+  if (!form.ConfirmSaveSchedule()) return false;
   form.Settings.Main.Lang = language;
   form.LoadGroupNames();
   form.LoadLanguage(language);

@@ -10,7 +10,10 @@ bool TFormMain::LoadServerPathFile(const QString& path) {
 
 void TFormMain::SendServerDataToBoards() {}
 
-void TFormMain::BootTimerTimer() { BootTimer->stop(); }
+void TFormMain::BootTimerTimer() {
+  BootTimer->stop();
+  ReopenLastSchedule();
+}
 
 void TFormMain::NowTimerTimer() {}
 

@@ -105,9 +105,11 @@ void TFormControl::BuildControls() {
     TrackBarR[i]->setTickInterval(10);
     eBrightR[i] = Make<QLineEdit>(GroupBox1, kEditNames[i], QRect(552, y, 50, 24));
     ScaleLabels[i] = MakeLabel(GroupBox1, kScaleNames[i], QRect(276, y + 25, 270, 16), QString::fromLatin1(kScaleText));
-    QFont small = ScaleLabels[i]->font();
-    small.setPointSizeF(small.pointSizeF() * 0.8);
-    ScaleLabels[i]->setFont(small);
+    // A fixed pitch, so that the scale's blanks put its numbers under the bar's ticks.
+    QFont scale(QStringLiteral("Monospace"));
+    scale.setStyleHint(QFont::TypeWriter);
+    scale.setPixelSize(10);
+    ScaleLabels[i]->setFont(scale);
     // The hidden green row of the slot.
     TrackBarG[i] = Make<QSlider>(GroupBox1, kGreenBarNames[i], QRect(272, y, 270, 24));
     TrackBarG[i]->setOrientation(Qt::Horizontal);
@@ -284,7 +286,8 @@ void TFormControl::FormCreate() {
   for (int i = 0; i < items.size(); ++i) {
     auto* item = new QRadioButton(items[i], RGSC);
     item->setObjectName(QStringLiteral("RGSCItem%1").arg(i));
-    item->setGeometry(10 + i * 96, 24, 94, 24);
+    // The last item's text is the longest.
+    item->setGeometry(10 + i * 84, 24, i < 4 ? 82 : 144, 24);
     RGSCButtons->addButton(item, i);
   }
   SetRGSCItemIndex(0);

@@ -1,5 +1,6 @@
 #include "shell/tformmain.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -26,7 +27,9 @@
 #include "platform/inifile.h"
 #include "setup/setupmenus.h"
 #include "setup/tformcontrol.h"
+#include "schedule/schedulecommands.h"
 #include "shell/messageform.h"
+#include "textimage/tformtext.h"
 
 TFormMain* FormMain = nullptr;
 
@@ -73,20 +76,19 @@ void TFormMain::BuildControls() {
   connect(BitBtnPClose, &QPushButton::clicked, this, &TFormMain::BitBtnPCloseClick);
   connect(mmExit, &QAction::triggered, this, &TFormMain::BitBtnPCloseClick);
   connect(BLogClear, &QPushButton::clicked, this, &TFormMain::BLogClearClick);
-  connect(BNew, &QPushButton::clicked, this, &TFormMain::BNewClick);
-  connect(mmNew, &QAction::triggered, this, &TFormMain::BNewClick);
-  connect(BSave, &QPushButton::clicked, this, &TFormMain::BSaveClick);
-  connect(mmSave, &QAction::triggered, this, &TFormMain::BSaveClick);
-  connect(BClose, &QPushButton::clicked, this, &TFormMain::BCloseClick);
+  ConnectScheduleCommands(*this);
   connect(NLogFile, &QAction::triggered, this, &TFormMain::NLogFileClick);
   connect(BReset, &QPushButton::clicked, this, &TFormMain::BResetClick);
   connect(mmPowerOn, &QAction::triggered, this, &TFormMain::mmPowerOnClick);
   connect(mmPowerOff, &QAction::triggered, this, &TFormMain::mmPowerOffClick);
   connect(mmTimeSync, &QAction::triggered, this, &TFormMain::mmTimeSyncClick);
   ConnectBoardRegistry(*this);
+  ConnectMessageDialog(*this);
   ConnectBoardControl(*this);  // setup area: the control dialog's menu item and reply
   ConnectSetupDialogs(*this);  // setup area: power time, temperature, link and other settings dialogs
-  ConnectMessageDialog(*this);
+  ConnectTextEditor(*this);
+  connect(BtnInfor, &QPushButton::clicked, this, &TFormMain::BtnInforClick);
+  connect(NBoardTime, &QAction::triggered, this, &TFormMain::BtnInforClick);
 
   // The window has no close box of its own: the exit button and menu item are its ways out.
   setWindowFlags((windowFlags() | Qt::CustomizeWindowHint) & ~Qt::WindowCloseButtonHint);

@@ -174,9 +174,38 @@ class TFormMain : public QMainWindow {
   void ShowBoardPanel();
 
   // --- schedule (schedule area) ---
+  // The save question before a schedule is replaced: true lets the caller go on.
+  bool ConfirmSaveSchedule();
   void BNewClick();
+  void BOpenClick();
   void BSaveClick();
+  void BSaveAsClick();
   void BCloseClick();
+  void BAddClick();
+  void BDeleteClick();
+  void BUpClick();
+  void BDownClick();
+  void BDupeClick();
+  // Fills the grid from a schedule file (the grid holds one fresh row); false when the file
+  // cannot be read or a text or animation file is missing.
+  bool LoadScheduleFile(const QString& path);
+  // Reopens the last schedule at start-up (the boot timer's schedule steps).
+  void ReopenLastSchedule();
+  // Pages of every row but the current one; adds the animation frames to VideoFrameTotal.
+  int CountSchedulePages();
+  // Inserts a fresh row after the current one; false when the row or page limit refuses it.
+  bool AddScheduleRow();
+  // Grid keys by virtual-key code (Enter 13, Insert 45, Delete 46, ...); a key set to 0 is
+  // swallowed.
+  void StringGridKeyDown(uint16_t& key, Qt::KeyboardModifiers shift);
+  void StringGridSelectCell(int column, int row);
+  void StringGridDblClick(const QPoint& viewportPos);
+  void StringGridMouseUp();
+  // The in-place editor of the current cell, opened by Enter (grid editing area).
+  void OpenCellEditor(uint16_t& key);
+  QMenu* PopupMenu = nullptr;
+  QAction *PUp = nullptr, *PDown = nullptr, *PAdd = nullptr, *PDelete = nullptr, *PDupe = nullptr,
+          *PSave = nullptr, *PSaveAs = nullptr, *PClose = nullptr;
   void FreeUploadTables();
   // Rebuilds the board data files of SD_Memory from a saved schedule file; true when every
   // file was made (boardfiles area).
@@ -201,6 +230,12 @@ class TFormMain : public QMainWindow {
   // --- live text messages (messages area) ---
   // Opens the message dialog; saves the settings and group names after it has closed.
   void NEntClick();
+
+  // --- text-image editor (textimage area): mode 1 simple, 0 advanced ---
+  void BitBtnTextClick(int editorMode);
+
+  // --- information texts (messages area): BtnInfor and NBoardTime open the dialog ---
+  void BtnInforClick();
 
   // --- shared state ---
   ProgramFolders Folders;

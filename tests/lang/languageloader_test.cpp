@@ -183,7 +183,7 @@ TEST_F(LanguageLoaderTest, EveryLoadStartsANewScheduleWithoutAsking) {
   form->Run.ScheduleSaved = 0;
   form->LoadLanguage("korea");  // an unexpected question would fail the test
   EXPECT_EQ(form->Run.SkipSavePrompt, 0);
-  EXPECT_EQ(form->StringGrid->rowCount(), 1);
+  EXPECT_EQ(form->StringGrid->rowCount(), 2);  // the header and the new schedule's row
   EXPECT_TRUE(testenv::TakeShownBoxes().empty());
 }
 

@@ -18,9 +18,24 @@ std::vector<MessageBoxRequest>& shown() {
   static std::vector<MessageBoxRequest> s;
   return s;
 }
+std::deque<ScheduleFileChoice>& fileChoices() {
+  static std::deque<ScheduleFileChoice> c;
+  return c;
+}
+std::vector<ScheduleFileRequest>& fileRequests() {
+  static std::vector<ScheduleFileRequest> r;
+  return r;
+}
 }  // namespace
 
 void Environment::SetUp() {
+  SetScheduleFileResponder([](const ScheduleFileRequest& r) {
+    fileRequests().push_back(r);
+    if (fileChoices().empty()) return ScheduleFileChoice{};
+    const ScheduleFileChoice c = fileChoices().front();
+    fileChoices().pop_front();
+    return c;
+  });
   SetMessageBoxResponder([](const MessageBoxRequest& r) {
     shown().push_back(r);
     if (answers().empty()) {
@@ -33,7 +48,18 @@ void Environment::SetUp() {
   });
 }
 
-void Environment::TearDown() { SetMessageBoxResponder({}); }
+void Environment::TearDown() {
+  SetMessageBoxResponder({});
+  SetScheduleFileResponder({});
+}
+
+void QueueFileChoice(const QString& path, int filterIndex) { fileChoices().push_back({path, filterIndex}); }
+
+std::vector<ScheduleFileRequest> TakeFileRequests() {
+  std::vector<ScheduleFileRequest> out;
+  out.swap(fileRequests());
+  return out;
+}
 
 void QueueAnswer(int answer) { answers().push_back(answer); }
 
@@ -46,6 +72,8 @@ std::vector<MessageBoxRequest> TakeShownBoxes() {
 void ClearBoxes() {
   answers().clear();
   shown().clear();
+  fileChoices().clear();
+  fileRequests().clear();
 }
 
 void ProgramFolderTest::SetUp() {
@@ -60,6 +88,7 @@ void ProgramFolderTest::SetUp() {
 void ProgramFolderTest::TearDown() {
   qputenv("ORVELKAM_HOME", oldHome_);
   EXPECT_TRUE(answers().empty()) << "queued message-box answers were not used";
+  EXPECT_TRUE(fileChoices().empty()) << "queued file choices were not used";
   ClearBoxes();
   QDir::setCurrent(QDir::tempPath());
 }

@@ -9,6 +9,7 @@
 #include <deque>
 #include <memory>
 
+#include "schedule/schedulecommands.h"
 #include "shell/messageform.h"
 
 #include <QTemporaryDir>
@@ -28,6 +29,11 @@ void QueueAnswer(int answer);
 // Every box shown since the last call, oldest first.
 std::vector<MessageBoxRequest> TakeShownBoxes();
 void ClearBoxes();
+
+// Schedule file dialogs (Open, Save As): a test queues the files it picks; a dialog with no
+// queued choice is cancelled. Every request is kept for the test to look at.
+void QueueFileChoice(const QString& path, int filterIndex = 1);
+std::vector<ScheduleFileRequest> TakeFileRequests();
 
 // A fresh, empty program folder (ORVELKAM_HOME points to it while the test runs).
 class ProgramFolderTest : public testing::Test {
