@@ -3,6 +3,10 @@
 #include <QComboBox>
 #include <QFile>
 
+#include <cctype>
+
+#include "platform/texttrim.h"
+
 #include "shell/messageform.h"
 #include "shell/tformmain.h"
 
@@ -64,6 +68,14 @@ void RebuildParamFile(TFormMain& form, const std::function<void()>& beforeWrite)
   form.AccessParamFile(path, QFile::exists(path) ? 0 : 1);
   if (beforeWrite) beforeWrite();
   form.AccessParamFile(path, 2);
+}
+
+std::optional<uint8_t> ParseHexAddress(const QString& text) {
+  const QString t = TrimRightBlanks(text);
+  if (t.isEmpty() || t.size() > 2) return std::nullopt;
+  for (QChar c : t)
+    if (!isxdigit(c.unicode() < 128 ? c.toLatin1() : 'x')) return std::nullopt;
+  return static_cast<uint8_t>(t.toUInt(nullptr, 16));
 }
 
 void ShowLocalNotice(const TFormMain& form, const QString& korean, const QString& english) {

@@ -8,6 +8,7 @@
 #include <QString>
 #include <QWidget>
 
+#include <cstdint>
 #include <functional>
 #include <optional>
 
@@ -61,6 +62,10 @@ void MoveMainChooser(TFormMain& form, const QComboBox* chooser);
 // first when it is missing), beforeWrite may change ParamBlock, then the block is built from
 // the settings and written.
 void RebuildParamFile(TFormMain& form, const std::function<void()>& beforeWrite = {});
+
+// One or two hexadecimal digits (trailing blanks cut), as a board address; nothing for any
+// other text.
+std::optional<uint8_t> ParseHexAddress(const QString& text);
 
 // A one-button notice in Korean or English, by the chosen language.
 void ShowLocalNotice(const TFormMain& form, const QString& korean, const QString& english);

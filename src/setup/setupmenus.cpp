@@ -2,6 +2,8 @@
 
 #include <QAction>
 
+#include "setup/tformcomport.h"
+#include "setup/tformetcsetting.h"
 #include "setup/tformonofftime.h"
 #include "setup/tformtempsetup.h"
 #include "shell/tformmain.h"
@@ -9,6 +11,8 @@
 void ConnectSetupDialogs(TFormMain& form) {
   QObject::connect(form.NPowerOnOff, &QAction::triggered, &form, [&form] { RunPowerTimeDialog(form, &form); });
   QObject::connect(form.NTempSetup, &QAction::triggered, &form, [&form] { RunTempDialog(form, &form); });
+  QObject::connect(form.NPort, &QAction::triggered, &form, [&form] { RunComPortDialog(form, &form); });
+  QObject::connect(form.NEtcSeting, &QAction::triggered, &form, [&form] { RunEtcSettingDialog(form, &form); });
 
   ReplyHooks& hooks = form.Link.Hooks;
   hooks.TemperatureRead = [&form](const QString& text) {
@@ -19,5 +23,8 @@ void ConnectSetupDialogs(TFormMain& form) {
   };
   hooks.TempAutoPowerRead = [&form](const QString& on, const QString& off) {
     if (form.OpenTempDialog) form.OpenTempDialog->ShowAutoTemperatures(on, off);
+  };
+  hooks.CrcModeRead = [&form](const QString& text) {
+    if (form.OpenEtcSettingDialog) form.OpenEtcSettingDialog->ShowCrcMode(text);
   };
 }

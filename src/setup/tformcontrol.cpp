@@ -13,8 +13,6 @@
 #include <QSlider>
 #include <QSpinBox>
 
-#include <cctype>
-
 #include "link/boardcommands.h"
 #include "setup/boarddispatch.h"
 #include "setup/brightnessblock.h"
@@ -57,15 +55,6 @@ uint8_t TestPatternParameter(int item, bool redGreenReversed) {
   if (item == 1) return redGreenReversed ? 2 : 1;
   if (item == 2) return redGreenReversed ? 1 : 2;
   return static_cast<uint8_t>(item);
-}
-
-// One or two hexadecimal digits, as a board address; nothing for any other text.
-std::optional<uint8_t> ParseHexAddress(const QString& text) {
-  const QString t = TrimRightBlanks(text);
-  if (t.isEmpty() || t.size() > 2) return std::nullopt;
-  for (QChar c : t)
-    if (!isxdigit(c.unicode() < 128 ? c.toLatin1() : 'x')) return std::nullopt;
-  return static_cast<uint8_t>(t.toUInt(nullptr, 16));
 }
 
 QString Hex2(uint8_t b) { return QStringLiteral("%1").arg(b, 2, 16, QLatin1Char('0')).toUpper(); }
@@ -466,12 +455,11 @@ void TFormControl::btnCDSReadClick() {
 
 void TFormControl::btnChangeAddressClick() {
   if (Edit1->text().isEmpty() || Edit2->text().isEmpty()) return;
-  const std::optional<uint8_t> current = ParseHexAddress(Edit1->text());
-  const std::optional<uint8_t> next = ParseHexAddress(Edit2->text());
+  const std::optional<uint8_t> current = setupkit::ParseHexAddress(Edit1->text());
+  const std::optional<uint8_t> next = setupkit::ParseHexAddress(Edit2->text());
   if (!current || !next) {
-    const bool korean = form_.Settings.Main.Lang.toLower() == QLatin1String("korea");
-    ShowNotice(korean ? QStringLiteral("주소는 16진수 한두 자리(00 ~ FF)로 입력하십시오.")
-                      : QStringLiteral("Enter each address as one or two hexadecimal digits (00 to FF)."));
+    setupkit::ShowLocalNotice(form_, QStringLiteral("주소는 16진수 한두 자리(00 ~ FF)로 입력하십시오."),
+                              QStringLiteral("Enter each address as one or two hexadecimal digits (00 to FF)."));
     return;
   }
   // Over the single link in whatever state it is: nothing is opened or closed.

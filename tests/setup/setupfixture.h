@@ -9,6 +9,7 @@
 #include <memory>
 #include <vector>
 
+#include "lang/langtexts.h"
 #include "link/linkfixture.h"
 #include "link/logreader.h"
 #include "support/boardemulator.h"
@@ -101,10 +102,37 @@ class SetupTest : public linktest::LinkTest {
     return out;
   }
 
+  // The built-in texts of one language in the main window's text table.
+  void useBuiltInTexts(LangSet set) {
+    for (const LangEntry& e : LangEntries())
+      if (!e.isFileType() && e.builtIn(set)) form().Lang.LangTable[e.slot] = QString::fromUtf8(e.builtIn(set));
+  }
+
   testenv::PtyPair pty_;
   std::unique_ptr<BoardEmulator> serialBoard_;
   std::array<std::unique_ptr<BoardEmulator>, 3> boards_;
   std::vector<BoardLinkRecord> records_;
 };
+
+// A setup test with one dialog D, opened (again) by open() with the main window's pointer
+// field set as its opener sets it.
+template <typename D, D* TFormMain::*OpenField>
+class DialogTest : public SetupTest {
+ protected:
+  void TearDown() override {
+    form().*OpenField = nullptr;
+    dialog_.reset();
+    SetupTest::TearDown();
+  }
+  D& open() {
+    dialog_ = std::make_unique<D>(form(), form_.get());
+    form().*OpenField = dialog_.get();
+    return *dialog_;
+  }
+  std::unique_ptr<D> dialog_;
+};
+
+// The folder that ORVELKAM_SHOTS names (pictures of the dialogs), empty when it is not set.
+inline QString ShotFolder() { return QString::fromLocal8Bit(qgetenv("ORVELKAM_SHOTS")); }
 
 }  // namespace setuptest

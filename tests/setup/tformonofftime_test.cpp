@@ -23,18 +23,13 @@ using setuptest::Hex;
 using setuptest::LogTexts;
 using testenv::BoardEmulator;
 
-class PowerTimeTest : public setuptest::SetupTest {
+using PowerTimeTestBase = setuptest::DialogTest<TFormOnOffTime, &TFormMain::OpenPowerTimeDialog>;
+
+class PowerTimeTest : public PowerTimeTestBase {
  protected:
   void TearDown() override {
-    form().OpenPowerTimeDialog = nullptr;
-    dialog_.reset();
     LocalClock::SetSource({});
-    setuptest::SetupTest::TearDown();
-  }
-  TFormOnOffTime& open() {
-    dialog_ = std::make_unique<TFormOnOffTime>(form(), form_.get());
-    form().OpenPowerTimeDialog = dialog_.get();
-    return *dialog_;
+    PowerTimeTestBase::TearDown();
   }
   QString paramPath() const { return form_->Folders.AppDir + "SD_Memory/PARAM000.OVL"; }
   QByteArray paramFile() const {
@@ -57,8 +52,6 @@ class PowerTimeTest : public setuptest::SetupTest {
       if (line.contains("CLOSE")) ++n;
     return n;
   }
-
-  std::unique_ptr<TFormOnOffTime> dialog_;
 };
 
 const QByteArray kExample = Hex("60 07 30 22 05");
@@ -316,14 +309,13 @@ TEST_F(PowerTimeTest, TheMenuItemOpensItAndItsCloseSavesNothing) {
 
 // Pictures of the dialog in both languages when ORVELKAM_SHOTS names a folder.
 TEST_F(PowerTimeTest, Screenshots) {
-  const QString folder = QString::fromLocal8Bit(qgetenv("ORVELKAM_SHOTS"));
+  const QString folder = setuptest::ShotFolder();
   if (folder.isEmpty()) GTEST_SKIP() << "ORVELKAM_SHOTS is not set";
   useBoardList("G1");
   form().Settings.Time.PowerBoot = 1;
   form().Settings.Time.Day = 0x60;
   for (LangSet set : {LangSet::Korean, LangSet::English}) {
-    for (const LangEntry& e : LangEntries())
-      if (!e.isFileType() && e.builtIn(set)) form().Lang.LangTable[e.slot] = QString::fromUtf8(e.builtIn(set));
+    useBuiltInTexts(set);
     TFormOnOffTime& d = open();
     d.TimerTimer();
     d.show();

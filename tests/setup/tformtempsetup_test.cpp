@@ -21,19 +21,11 @@ using setuptest::Hex;
 using setuptest::LogTexts;
 using testenv::BoardEmulator;
 
-class TempSetupTest : public setuptest::SetupTest {
+using TempSetupTestBase = setuptest::DialogTest<TFormTempSetup, &TFormMain::OpenTempDialog>;
+
+class TempSetupTest : public TempSetupTestBase {
  protected:
-  void TearDown() override {
-    form().OpenTempDialog = nullptr;
-    dialog_.reset();
-    setuptest::SetupTest::TearDown();
-  }
-  TFormTempSetup& open() {
-    dialog_ = std::make_unique<TFormTempSetup>(form(), form_.get());
-    form().OpenTempDialog = dialog_.get();
-    return *dialog_;
-  }
-  std::unique_ptr<TFormTempSetup> dialog_;
+
 };
 
 TEST_F(TempSetupTest, PayloadsOfTheButtonsOverTcp) {
@@ -216,12 +208,11 @@ TEST_F(TempSetupTest, TheMenuItemOpensItAndTheHooksStopWithIt) {
 
 // Pictures of the dialog in both languages when ORVELKAM_SHOTS names a folder.
 TEST_F(TempSetupTest, Screenshots) {
-  const QString folder = QString::fromLocal8Bit(qgetenv("ORVELKAM_SHOTS"));
+  const QString folder = setuptest::ShotFolder();
   if (folder.isEmpty()) GTEST_SKIP() << "ORVELKAM_SHOTS is not set";
   useBoardList("G1");
   for (LangSet set : {LangSet::Korean, LangSet::English}) {
-    for (const LangEntry& e : LangEntries())
-      if (!e.isFileType() && e.builtIn(set)) form().Lang.LangTable[e.slot] = QString::fromUtf8(e.builtIn(set));
+    useBuiltInTexts(set);
     TFormTempSetup& d = open();
     d.ShowTemperature(" 23.5 'C");
     d.show();
