@@ -25,6 +25,7 @@ class QFrame;
 class QLabel;
 class QMenu;
 class QPushButton;
+class QScrollArea;
 class QSplitter;
 class QTableWidget;
 class QTextEdit;
@@ -363,6 +364,16 @@ class TFormMain : public QMainWindow {
   // The board chosen in cbSign: an index into the board table, or -1 / BoardCount for no board.
   int GetSelectedBoardIndex();
   LayoutState Layout;
+  // The preview never pushes the window past the screen: a board taller or wider than the
+  // room it may take scrolls in PanelBoardScroll (PBoardSide lies in PanelBoardHolder).
+  QScrollArea* PanelBoardScroll = nullptr;
+  QWidget* PanelBoardHolder = nullptr;
+  int PreviewHeightCap() const;
+  QRect AvailableScreenArea() const;
+  void KeepWithinScreen();
+  void FitToolbarButtons();
+  // Sizes the preview panels from ModuleWidth and ModuleHeight (start-up, board size changes).
+  void LayOutPreviewGeometry();
   QPointer<TFormTransfer> TransferForm;
   QToolButton *NFile = nullptr, *NEdit = nullptr, *NOption = nullptr, *NFormat = nullptr, *NShow = nullptr,
               *NSchedule = nullptr, *NOnline = nullptr, *NQuality = nullptr, *NHelp = nullptr;
@@ -399,7 +410,6 @@ class TFormMain : public QMainWindow {
  private:
   void BuildFolderTree();
   void BuildControls();
-  void LayOutPreviewGeometry();
   void FillBoardAddressList();
   void RunClosingSteps(bool askedUser);
   QString SysFile(const QString& name) const;
