@@ -326,3 +326,23 @@ TEST_F(PowerTimeTest, Screenshots) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(PowerTimeTest, TheDividedDisplayGetsTheTimesAtTheBroadcastAddress) {
+  useSingleTcp(0, 3);
+  form().Settings.User.FlagMultiComm = 2;
+  form().Settings.Main.DivPort1[0] = "127.0.0.1";
+  form().Settings.Time.PowerBoot = 1;
+  TFormOnOffTime& d = open();
+  EXPECT_TRUE(d.CBDisplay->isHidden());
+  typeExample(d);
+  d.BitBtnOk->click();
+  ASSERT_TRUE(boards_[0]->waitForFrames(1));
+  EXPECT_EQ(boards_[0]->frames()[0].address, kBroadcastAddress);
+  EXPECT_EQ(boards_[0]->frames()[0].payload, kExample);
+  EXPECT_EQ(commandLines(), QStringList{" Auto Setting Power Control [OK]"});
+  EXPECT_EQ(paramFile().mid(41, 5), kExample);
+}
+
+}  // namespace

@@ -223,3 +223,26 @@ TEST_F(TempSetupTest, Screenshots) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(TempSetupTest, ASilentSingleBoardGetsTheTimeOutBoxOnlyForTheTemperatureRead) {
+  useBoardList("South");
+  form().Settings.User.CommWaitingTime = 200;
+  boards_[1]->setMode(BoardEmulator::Mode::Silent);
+  TFormTempSetup& d = open();
+  d.BtnTCRead->click();
+  d.BtnATSend->click();
+  EXPECT_TRUE(testenv::TakeShownBoxes().empty());
+  testenv::QueueAnswer(MessageYes);
+  d.BtnTempSend->click();
+  EXPECT_EQ(testenv::TakeShownBoxes().size(), 1u);
+  EXPECT_EQ(boards_[1]->frames().size(), 3u);
+  EXPECT_EQ(commandLines(), (QStringList{"South :  Setting Temperaturecorrection [FAIL]",
+                                         "South :  Setting Temperaturecorrection [FAIL]",
+                                         "South :  Read Temperature [FAIL]"}));
+  EXPECT_TRUE(d.BtnTempSend->isEnabled());
+  EXPECT_TRUE(d.BtnTCSend->isEnabled());
+}
+
+}  // namespace
