@@ -67,8 +67,6 @@ ClockPayload MakeClockPayload(const QDateTime& now) {
           bcd(t.hour()),       bcd(t.minute()), bcd(t.second())};
 }
 
-namespace {
-
 CommandTarget ListTarget(const MainSettings& s, const BoardLinkRecord& r) {
   CommandTarget t;
   t.fromList = true;
@@ -89,8 +87,6 @@ CommandTarget ListTarget(const MainSettings& s, const BoardLinkRecord& r) {
   t.link.logPrefix = BoardLogPrefix(r.BoardName);
   return t;
 }
-
-}  // namespace
 
 TargetPlan ResolveTargets(const MainSettings& s, int comboIndex, const QString& comboText,
                           const std::vector<BoardLinkRecord>& boards) {

@@ -77,6 +77,9 @@ struct TargetPlan {
   std::vector<CommandTarget> targets;  // a group may have none
 };
 
+// A board of the board list as a target: its link arguments, address and prefix.
+CommandTarget ListTarget(const MainSettings& settings, const BoardLinkRecord& board);
+
 // The targets of a command by FlagMultiComm and the board combo (its item index and text):
 // 1 with an index below the number of boards: that board; 1 otherwise: every board whose
 // group (trailing blanks cut) equals the combo text (trailing blanks cut), in table order;

@@ -12,6 +12,8 @@
 #include <functional>
 #include <optional>
 
+#include "setup/formparts.h"
+
 class TFormMain;
 
 namespace setupkit {
@@ -34,13 +36,7 @@ class IndexKeepingCombo : public QComboBox {
 };
 
 // A control of kind W with its design name and place.
-template <typename W>
-W* Make(QWidget* parent, const char* name, const QRect& geometry) {
-  auto* w = new W(parent);
-  w->setObjectName(QString::fromLatin1(name));
-  w->setGeometry(geometry);
-  return w;
-}
+using ::Make;
 
 inline QLabel* MakeLabel(QWidget* parent, const char* name, const QRect& geometry, const QString& text = QString()) {
   QLabel* l = Make<QLabel>(parent, name, geometry);

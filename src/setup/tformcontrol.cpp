@@ -16,6 +16,7 @@
 #include "link/boardcommands.h"
 #include "setup/boarddispatch.h"
 #include "setup/brightnessblock.h"
+#include "setup/formparts.h"
 #include "setup/setupdialogkit.h"
 #include "shell/messageform.h"
 #include "shell/tformmain.h"

@@ -159,6 +159,7 @@ void walkMain(SettingsWalker& w, MainSection& m, const WalkContext& c) {
   for (int i = 0; i < 4; ++i) w.text(S, "DivPort" + num(i + 1), m.DivPort1[i], portDefault);
   for (int i = 0; i < 4; ++i) w.integer(S, "DivHeight" + num(i + 1), m.DivHeight1[i], 4);
   w.integer(S, "DivCount", m.DivCount, 0);
+  w.text(S, "PictureEditor", m.PictureEditor, QString());
   if (!w.writing()) w.text(S, "Lang", m.Lang, c.systemLang.name);
 }
 

@@ -103,6 +103,9 @@ struct MainSection {
   std::array<int32_t, 4> DivHeight1{};
   int32_t DivCount = 0;
   QString Lang;
+  // The program that edits pictures (one argument: the picture's path); empty: the desktop's
+  // default application for the picture.
+  QString PictureEditor;
 };
 
 struct DDaySection {

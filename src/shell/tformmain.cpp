@@ -22,13 +22,17 @@
 
 #include "link/tformuserset.h"
 #include "messages/tformentset.h"
+#include "messages/tformenv.h"
+#include "messages/tformmessageinfo.h"
 #include "orvelkam_version.h"
 #include "platform/appdir.h"
 #include "platform/inifile.h"
+#include "setup/boardinfodialogs.h"
 #include "setup/setupmenus.h"
 #include "setup/tformcontrol.h"
 #include "schedule/schedulecommands.h"
 #include "shell/messageform.h"
+#include "textimage/tformcdmatext.h"
 #include "textimage/tformtext.h"
 
 TFormMain* FormMain = nullptr;
@@ -89,6 +93,10 @@ void TFormMain::BuildControls() {
   ConnectTextEditor(*this);
   connect(BtnInfor, &QPushButton::clicked, this, &TFormMain::BtnInforClick);
   connect(NBoardTime, &QAction::triggered, this, &TFormMain::BtnInforClick);
+  ConnectMeasureDialog(*this);
+  ConnectEnvDialog(*this);
+  ConnectBoardInformationDialogs(*this);  // setup area: I/O state survey, about box, firmware upgrade
+  ConnectColourTextEditor(*this);
 
   // The window has no close box of its own: the exit button and menu item are its ways out.
   setWindowFlags((windowFlags() | Qt::CustomizeWindowHint) & ~Qt::WindowCloseButtonHint);

@@ -16,6 +16,7 @@
 #include "link/linkopen.h"
 #include "link/linkstate.h"
 #include "schedule/schedulestate.h"
+#include "servertext/servertextstate.h"
 #include "shell/layout.h"
 #include "shell/settings.h"
 
@@ -44,7 +45,10 @@ class TFormEtcSetting;
 class TFormTimeSet;
 class TFormMessageInfo;
 class TFormText;
+class TFormFrame;
+class TFormCDMAText;
 class TFormEntSet;
+class TFormEnv;
 class TFormGolfDataTime;
 class TFormQIRAImage;
 class TFormTempSetup;
@@ -213,7 +217,16 @@ class TFormMain : public QMainWindow {
   bool MakeBoardDataFiles(const QString& path);
 
   // --- server texts (servertext area) ---
+  // Lays a server path file over ServerText.ServerPathTable; false (image untouched) for a
+  // missing, unreadable or empty file. SvrMsgMaxCnt takes the file's slots per board (1..20).
   bool LoadServerPathFile(const QString& path);
+  // Copies the server data file to the backup of (board, slot) and converts it for kind 0
+  // (emergency message), 1 (normal message) or 2 (measurement records); true when the buffers
+  // of the kind (or the empty message) are ready. Never sends.
+  bool BuildServerMessages(int kind, int board, int slot);
+  // The log title of a server-text kind, followed by one blank.
+  QString ServerKindLabel(int kind) const;
+  ServerTextState ServerText;
   void SendServerDataToBoards();
   void BootTimerTimer();
   void NowTimerTimer();
@@ -237,9 +250,18 @@ class TFormMain : public QMainWindow {
   // --- live text messages (messages area) ---
   // Opens the message dialog; saves the settings and group names after it has closed.
   void NEntClick();
+  // --- measurement texts and environmental alert (messages area) ---
+  // Open their dialogs; neither saves the settings afterwards.
+  void NMeasureClick();
+  void NEnvClick();
+  TFormEnv* OpenEnvDialog = nullptr;
 
   // --- text-image editor (textimage area): mode 1 simple, 0 advanced ---
   void BitBtnTextClick(int editorMode);
+  // --- frame-list and colour-text editors (textimage area) ---
+  void BitBtnCDMAClick();
+  TFormFrame* OpenFrameEditor = nullptr;
+  TFormCDMAText* OpenCdmaEditor = nullptr;
 
   // --- information texts (messages area): BtnInfor and NBoardTime open the dialog ---
   void BtnInforClick();

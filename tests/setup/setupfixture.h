@@ -9,7 +9,6 @@
 #include <memory>
 #include <vector>
 
-#include "lang/langtexts.h"
 #include "link/linkfixture.h"
 #include "link/logreader.h"
 #include "support/boardemulator.h"
@@ -102,12 +101,6 @@ class SetupTest : public linktest::LinkTest {
     return out;
   }
 
-  // The built-in texts of one language in the main window's text table.
-  void useBuiltInTexts(LangSet set) {
-    for (const LangEntry& e : LangEntries())
-      if (!e.isFileType() && e.builtIn(set)) form().Lang.LangTable[e.slot] = QString::fromUtf8(e.builtIn(set));
-  }
-
   testenv::PtyPair pty_;
   std::unique_ptr<BoardEmulator> serialBoard_;
   std::array<std::unique_ptr<BoardEmulator>, 3> boards_;
@@ -131,8 +124,5 @@ class DialogTest : public SetupTest {
   }
   std::unique_ptr<D> dialog_;
 };
-
-// The folder that ORVELKAM_SHOTS names (pictures of the dialogs), empty when it is not set.
-inline QString ShotFolder() { return QString::fromLocal8Bit(qgetenv("ORVELKAM_SHOTS")); }
 
 }  // namespace setuptest

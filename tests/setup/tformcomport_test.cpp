@@ -15,6 +15,7 @@
 #include "setup/setupdialogkit.h"
 #include "setup/tformcomport.h"
 #include "setupfixture.h"
+#include "shots.h"
 #include "shell/messageform.h"
 
 namespace {
@@ -282,7 +283,7 @@ TEST_F(ComPortTest, Screenshots) {
   if (folder.isEmpty()) GTEST_SKIP() << "ORVELKAM_SHOTS is not set";
   form().Settings.User.ShowQiraAddress = 1;
   for (LangSet set : {LangSet::Korean, LangSet::English}) {
-    useBuiltInTexts(set);
+    setuptest::UseBuiltInTexts(form(), set);
     const QString tag = set == LangSet::Korean ? "ko" : "en";
     TFormComPort& d = open();
     d.show();

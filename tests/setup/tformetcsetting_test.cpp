@@ -16,6 +16,7 @@
 #include "setup/setupdialogkit.h"
 #include "setup/tformetcsetting.h"
 #include "setupfixture.h"
+#include "shots.h"
 #include "shell/messageform.h"
 
 namespace {
@@ -231,7 +232,7 @@ TEST_F(EtcSettingTest, Screenshots) {
   if (folder.isEmpty()) GTEST_SKIP() << "ORVELKAM_SHOTS is not set";
   useBoardList("G1");
   for (LangSet set : {LangSet::Korean, LangSet::English}) {
-    useBuiltInTexts(set);
+    setuptest::UseBuiltInTexts(form(), set);
     const QString tag = set == LangSet::Korean ? "ko" : "en";
     TFormEtcSetting& d = open();
     d.show();

@@ -15,6 +15,7 @@
 #include "platform/localclock.h"
 #include "setup/tformonofftime.h"
 #include "setupfixture.h"
+#include "shots.h"
 #include "shell/messageform.h"
 
 namespace {
@@ -315,7 +316,7 @@ TEST_F(PowerTimeTest, Screenshots) {
   form().Settings.Time.PowerBoot = 1;
   form().Settings.Time.Day = 0x60;
   for (LangSet set : {LangSet::Korean, LangSet::English}) {
-    useBuiltInTexts(set);
+    setuptest::UseBuiltInTexts(form(), set);
     TFormOnOffTime& d = open();
     d.TimerTimer();
     d.show();

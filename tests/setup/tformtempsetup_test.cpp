@@ -13,6 +13,7 @@
 #include "link/frame.h"
 #include "setup/tformtempsetup.h"
 #include "setupfixture.h"
+#include "shots.h"
 #include "shell/messageform.h"
 
 namespace {
@@ -212,7 +213,7 @@ TEST_F(TempSetupTest, Screenshots) {
   if (folder.isEmpty()) GTEST_SKIP() << "ORVELKAM_SHOTS is not set";
   useBoardList("G1");
   for (LangSet set : {LangSet::Korean, LangSet::English}) {
-    useBuiltInTexts(set);
+    setuptest::UseBuiltInTexts(form(), set);
     TFormTempSetup& d = open();
     d.ShowTemperature(" 23.5 'C");
     d.show();

@@ -220,6 +220,7 @@ void BoardEmulator::dropConnection() {
 void BoardEmulator::received(const QByteArray& bytes) {
   for (BoardFrame& f : decoder_.feed(bytes)) {
     frames_.push_back(f);
+    if (onFrame) onFrame(frames_.back());
     answer(frames_.back());
   }
 }

@@ -10,6 +10,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -90,6 +91,9 @@ class BoardEmulator : public QObject {
   void setDefaultReply(const QByteArray& data) { defaultReply_ = data; }
   // Answers a command with another reply code (a board that confused its replies).
   void setReplyCode(uint8_t command, uint8_t replyCode) { replyCodes_[command] = replyCode; }
+  // Called with every frame as it arrives, before the board answers it (a test may change the
+  // board's mode there, for example to fall silent from the n-th frame on).
+  std::function<void(const BoardFrame&)> onFrame;
   // Sends bytes to the program as they are.
   void sendRaw(const QByteArray& bytes);
   // Closes the connection to the program (TCP client, or the pseudo-terminal end).
