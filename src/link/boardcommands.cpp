@@ -199,10 +199,13 @@ void ServeTarget(TFormMain& f, BoardCommand c, const CommandTarget& t, bool grou
     case BoardCommand::PowerOn:
     case BoardCommand::PowerOff:
     case BoardCommand::ClockSet: {
-      const bool ok = c == BoardCommand::ClockSet
-                          ? link.SendDataWait(a.isTcp, t.address, !group, CmdSetClock, 0,
-                                              QByteArrayView(payload.data(), payload.size()))
-                          : link.SendCommandWait(a.isTcp, t.address, CmdPower, c == BoardCommand::PowerOn ? 1 : 0);
+      const uint8_t cmd = c == BoardCommand::ClockSet ? CmdSetClock : CmdPower;
+      const bool sent = c == BoardCommand::ClockSet
+                            ? link.SendDataWait(a.isTcp, t.address, !group, cmd, 0,
+                                                QByteArrayView(payload.data(), payload.size()))
+                            : link.SendCommandWait(a.isTcp, t.address, cmd, c == BoardCommand::PowerOn ? 1 : 0);
+      // A reply that refuses (NAK) or answers another command is a failure, never OK.
+      const bool ok = sent && (!link.AwaitsReply(t.address) || link.LastReplyAcknowledged(cmd));
       f.AddCommLog(prefix, f.LangText(ok ? texts.ok : texts.fail) + link.PacketLogText, ok ? Qt::black : Qt::red);
       break;
     }

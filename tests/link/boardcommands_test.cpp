@@ -183,6 +183,17 @@ TEST_F(BoardCommandsTest, PowerOnReachesTheGroupMembersOnly) {
   EXPECT_TRUE(testenv::TakeShownBoxes().empty());
 }
 
+TEST_F(BoardCommandsTest, AMemberThatRefusesOrAnswersAnotherCommandIsLoggedAsFail) {
+  chooseFromList("East");
+  boards_[0]->setReply(CmdPower, Hex("15"));  // NAK
+  boards_[1]->setReplyCode(CmdPower, CmdSetClock);
+  form().mmPowerOffClick();
+  EXPECT_EQ(commandLines(), (QStringList{"North :  Power Off [FAIL]", "South :  Power Off [FAIL]"}));
+  for (const auto& entry : LogEntries(form()))
+    if (entry.text.contains("Power Off")) EXPECT_EQ(entry.colour, QColor(Qt::red));
+  EXPECT_TRUE(testenv::TakeShownBoxes().empty());
+}
+
 TEST_F(BoardCommandsTest, ClockSetToAGroupSendsOnePayloadAndASilentMemberFailsWithoutABox) {
   chooseFromList("East");
   boards_[1]->setMode(BoardEmulator::Mode::Silent);
