@@ -241,7 +241,7 @@ TEST_P(FontSections, ThreeSectionsNumberedOnWithBitsReversed) {
   EXPECT_EQ(blocks[13].data.mid(256), QByteArray(768, '\0'));
   EXPECT_EQ(blocks[16].data, QByteArray(1024, char(0x80)));
   const QStringList lines = uploadLines();
-  EXPECT_TRUE(lines.contains("QIRA Font - A.fnt, K.fnt, U.fnt")) << lines.join("\n").toStdString();
+  EXPECT_EQ(lines.filter("QIRA Font - A.fnt, K.fnt, U.fnt").size(), 1) << lines.join("\n").toStdString();
   EXPECT_EQ(lines.filter("Font Image [OK]").size(), 17);
   EXPECT_TRUE(dialog.isEnabled());
   EXPECT_TRUE(testenv::TakeShownBoxes().empty());
