@@ -165,8 +165,14 @@ void TFormFont::BtnSendClick() {
     // A cancel ends the run: the boards after it get nothing.
     if (f.Run.AbortFlag) return std::nullopt;
     if (t.fromList && f.TransferForm) f.TransferForm->ShowBoardName(t.link.logPrefix.chopped(3));
-    f.AddCommLog(t.fromList ? t.link.logPrefix : QString(), log, Qt::black);
-    SendFontFiles(t.link.isTcp, t.address);
+    const QString prefix = t.fromList ? t.link.logPrefix : QString();
+    f.AddCommLog(prefix, log, Qt::black);
+    UploadResult result;
+    result.outcome = SendFontFiles(t.link.isTcp, t.address) == 1 ? UploadOutcome::Done
+                     : f.Run.AbortFlag                          ? UploadOutcome::Cancelled
+                                                                : UploadOutcome::Failed;
+    result.confirmed = lastConfirmed_;
+    LogUploadResult(f, prefix, f.LangText("LogMessage53") + " ", result);
     return std::nullopt;
   });
   CloseTransferForm();
@@ -179,6 +185,7 @@ int TFormFont::SendFontFiles(bool isTcp, uint8_t address) {
   LinkState& link = f.Link;
   const int packetSize = PacketSizeOf(f.Settings.Main.PacketKind);
   const QString folder = f.Folders.AppDir + f.Folders.FontDir;
+  lastConfirmed_ = true;
   const int sections = cbExtension->isChecked() ? 5 : 3;
 
   std::array<QByteArray, fontupload::kSections> files;
@@ -213,7 +220,8 @@ int TFormFont::SendFontFiles(bool isTcp, uint8_t address) {
   }
   const int total = int(buffer.size() / packetSize);
   const QString line = f.LangText("LogMessage63") + " " + f.LangText("LogMessage45");
-  bool confirmed = true;
+  bool& confirmed = lastConfirmed_;
+  confirmed = true;
   int n = 0;
   for (int s = 0; s < sections; ++s) {
     for (int within = 0; within < blocks[size_t(s)]; ++within, ++n) {

@@ -52,6 +52,8 @@ class TFormFont : public QDialog {
   bool GroupServed() const;
 
   TFormMain& form_;
+  // How the last SendFontFiles ended, for its summary line.
+  bool lastConfirmed_ = true;
 };
 
 // The menu item: the dialog modally, the main window's pointer set while it is open.

@@ -243,12 +243,29 @@ TEST_P(FontSections, ThreeSectionsNumberedOnWithBitsReversed) {
   const QStringList lines = uploadLines();
   EXPECT_EQ(lines.filter("QIRA Font - A.fnt, K.fnt, U.fnt").size(), 1) << lines.join("\n").toStdString();
   EXPECT_EQ(lines.filter("Font Image [OK]").size(), 17);
+  EXPECT_EQ(lines.filter("QIRA Font Transmission complete [OK]").size(), 1) << lines.join("\n").toStdString();
   EXPECT_TRUE(dialog.isEnabled());
   EXPECT_TRUE(testenv::TakeShownBoxes().empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(Links, FontSections, testing::Values(true, false),
                          [](const auto& info) { return info.param ? "Tcp" : "PseudoTerminal"; });
+
+TEST_F(FontTest, DividedDisplayGetsEveryBlockAtTheBroadcastAddressUnconfirmed) {
+  font("A.fnt", 10, 1);
+  font("K.fnt", 10, 1);
+  font("U.fnt", 0, 1);
+  form().Settings.Main.ASCIIFontFileName = {"A.fnt", "K.fnt", "U.fnt", "", ""};
+  form().Settings.User.FlagMultiComm = 2;
+  form().Settings.Main.DivPort1[0] = "127.0.0.1";
+  TFormFont dialog(form(), &form());
+  dialog.BtnSendClick();
+  const auto blocks = framesOf(CmdFontBlock);
+  ASSERT_EQ(blocks.size(), 14u);  // the empty user font adds no section
+  for (const BoardFrame& f : blocks) EXPECT_EQ(f.address, 0xF0);
+  EXPECT_EQ(uploadLines().filter("QIRA Font Transmission complete [UNCONFIRMED]").size(), 1)
+      << uploadLines().join("\n").toStdString();
+}
 
 TEST_F(FontTest, AFontShorterThanItsHeaderIsRefused) {
   font("A.fnt", 100, 1);
