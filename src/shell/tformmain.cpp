@@ -34,6 +34,7 @@
 #include "shell/messageform.h"
 #include "textimage/tformcdmatext.h"
 #include "upload/uploadcommands.h"
+#include "upload/colorform.h"
 #include "textimage/tformtext.h"
 
 TFormMain* FormMain = nullptr;
@@ -98,6 +99,7 @@ void TFormMain::BuildControls() {
   ConnectMeasureDialog(*this);
   ConnectEnvDialog(*this);
   ConnectBoardInformationDialogs(*this);  // setup area: I/O state survey, about box, firmware upgrade
+  ConnectDisplayListsAndFonts(*this);  // upload area: display lists, board fonts, colour form, function keys
   ConnectColourTextEditor(*this);
 
   // The window has no close box of its own: the exit button and menu item are its ways out.

@@ -220,12 +220,7 @@ bool UploadCommand::ChooseResends() {
 }
 
 bool UploadCommand::DisplayRun(bool tcp, uint8_t address, uint8_t param, const QString& prefix) {
-  LinkState& link = f_.Link;
-  const bool sent = link.SendCommandWait(tcp, address, CmdDisplayRun, param);
-  const bool ok = sent && (!link.AwaitsReply(address) || link.LastReplyAcknowledged(CmdDisplayRun));
-  const QString what = text(param == 2 ? "LogMessage47" : "LogMessage46") + " " + text("LogMessage45");
-  f_.AddCommLog(prefix, what + (ok ? "OK]" : "FAIL]") + link.PacketLogText, ok ? Qt::black : Qt::red);
-  return ok;
+  return SendDisplayRun(f_, tcp, address, param, prefix);
 }
 
 bool UploadCommand::StartDisplayAfter(bool tcp, uint8_t address, bool sendStart, const QString& prefix) {

@@ -113,7 +113,25 @@ int64_t LongestBlockSequence(const UploadPlan& plan, std::span<const int64_t> si
   return longest;
 }
 
+bool Acknowledged(const LinkState& link, bool sent, uint8_t target, uint8_t command, bool* confirmed) {
+  if (!sent) return false;
+  if (!link.AwaitsReply(target)) {
+    *confirmed = false;
+    return true;
+  }
+  return link.LastReplyAcknowledged(command);
+}
+
 }  // namespace upload
+
+bool SendDisplayRun(TFormMain& f, bool tcp, uint8_t address, uint8_t param, const QString& prefix) {
+  LinkState& link = f.Link;
+  const bool sent = link.SendCommandWait(tcp, address, CmdDisplayRun, param);
+  const bool ok = sent && (!link.AwaitsReply(address) || link.LastReplyAcknowledged(CmdDisplayRun));
+  const QString what = f.LangText(param == 2 ? "LogMessage47" : "LogMessage46") + " " + f.LangText("LogMessage45");
+  f.AddCommLog(prefix, what + (ok ? "OK]" : "FAIL]") + link.PacketLogText, ok ? Qt::black : Qt::red);
+  return ok;
+}
 
 namespace {
 
@@ -155,12 +173,7 @@ class UploadRun {
   // True when the board took what was just sent: a send to a board that answers needs its
   // own checked acknowledgement; a send that no reply follows passes unconfirmed.
   bool Acknowledged(bool sent, uint8_t target, uint8_t command) {
-    if (!sent) return false;
-    if (!link_.AwaitsReply(target)) {
-      confirmed_ = false;
-      return true;
-    }
-    return link_.LastReplyAcknowledged(command);
+    return upload::Acknowledged(link_, sent, target, command, &confirmed_);
   }
   void OpenProgress();
   void ShowFileProgress(int fileNumber, const QString& name, double filePercent);
@@ -376,9 +389,13 @@ UploadResult SendBoardDataFiles(TFormMain& form, bool isTcp, uint8_t address, in
   result.outcome = run.Run();
   result.confirmed = run.confirmed();
 
-  // One summary line per target: OK only when the board acknowledged every block.
-  const QString prefix = BoardPrefixOf(form, boardIndex);
   const QString head = form.LangText("Message43") + " (" + FileNames::NamePart(form.Settings.Main.LastSchName) + ") ";
+  LogUploadResult(form, BoardPrefixOf(form, boardIndex), head, result);
+  return result;
+}
+
+void LogUploadResult(TFormMain& form, const QString& prefix, const QString& head, const UploadResult& result) {
+  // OK only when the board acknowledged every block.
   switch (result.outcome) {
     case UploadOutcome::Done:
       if (result.confirmed)
@@ -393,5 +410,4 @@ UploadResult SendBoardDataFiles(TFormMain& form, bool isTcp, uint8_t address, in
       form.AddCommLog(prefix, head + form.LangText("LogMessage05") + " [FAIL]", Qt::red);
       break;
   }
-  return result;
 }

@@ -15,6 +15,7 @@
 
 #include "schedule/schedulerow.h"
 
+class LinkState;
 class TFormMain;
 
 // How a run ended. Done with confirmed false: every block went out, but some went where no
@@ -81,7 +82,18 @@ UploadPlan PlanUpload(std::span<const ScheduleRow> rows, const UploadPlanInput& 
 // (-1 for a file that is missing; it counts none). A plan past kMaxBlocksInSequence is refused.
 int64_t LongestBlockSequence(const UploadPlan& plan, std::span<const int64_t> sizes, int packetSize);
 
+// True when the board took what was just sent: a send to a board that answers needs its own
+// checked acknowledgement; a send that no reply follows passes, with *confirmed set false.
+bool Acknowledged(const LinkState& link, bool sent, uint8_t target, uint8_t command, bool* confirmed);
+
 }  // namespace upload
+
+// CmdDisplayRun 2 (stop) or 1 (start) with its log line; true when the board took it.
+bool SendDisplayRun(TFormMain& form, bool isTcp, uint8_t address, uint8_t param, const QString& prefix);
+
+// The one summary line of a target's upload: head is the text before the outcome, such as
+// Message43 + " (" + file name + ") ".
+void LogUploadResult(TFormMain& form, const QString& prefix, const QString& head, const UploadResult& result);
 
 // Uploads the board data files to one target: isTcp says which link is open, address is the
 // board's (0xF0 the divided display's broadcast address), flag is not read, boardIndex names the

@@ -1,0 +1,146 @@
+#include "upload/tformqiraimage.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QFileInfo>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include <exception>
+
+#include "link/boardcommands.h"
+#include "messages/sendtargets.h"
+#include "setup/formparts.h"
+#include "shell/tformmain.h"
+#include "shell/tformtransfer.h"
+#include "upload/displaylist.h"
+#include "upload/uploaddialogparts.h"
+
+TFormQIRAImage::TFormQIRAImage(TFormMain& form, QWidget* owner) : QDialog(owner), form_(form) {
+  setObjectName("FormQIRAImage");
+  setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+  setWindowTitle(form.LangText("FormQRIAImageCaption"));
+  rgImageSetup = Make<QGroupBox>(this, "rgImageSetup", QRect(8, 4, 341, 72));
+  Label1 = Make<QLabel>(rgImageSetup, "Label1", QRect(10, 10, 320, 22));
+  Label1->setText(form.LangText("FormQRIAImageLabel1"));
+  eBlockImg = Make<QLineEdit>(rgImageSetup, "eBlockImg", QRect(10, 36, 286, 26));
+  sbBIPath = Make<QPushButton>(rgImageSetup, "sbBIPath", QRect(300, 36, 30, 26));
+  sbBIPath->setText(QStringLiteral("..."));
+  Label14 = Make<QLabel>(this, "Label14", QRect(10, 84, 130, 26));
+  Label14->setText(form.LangText("CBSignBoard"));
+  CBDisplay = Make<QComboBox>(this, "CBDisplay", QRect(146, 84, 203, 26));
+  Label14->hide();
+  CBDisplay->hide();
+  BtnSend = Make<QPushButton>(this, "BtnSend", QRect(120, 120, 110, 32));
+  BtnSend->setText(form.LangText("FormServerDataTimeBtnSend"));
+  BitBtnOk = Make<QPushButton>(this, "BitBtnOk", QRect(239, 120, 110, 32));
+  BitBtnOk->setText(form.LangText("MessageButton10"));
+  for (QPushButton* b : {sbBIPath, BtnSend, BitBtnOk}) b->setAutoDefault(false);
+  connect(sbBIPath, &QPushButton::clicked, this, &TFormQIRAImage::sbPathClick);
+  connect(BtnSend, &QPushButton::clicked, this, &TFormQIRAImage::BtnSendClick);
+  connect(BitBtnOk, &QPushButton::clicked, this, &TFormQIRAImage::BitBtnOkClick);
+  resize(357, 160);
+  FormCreate();
+}
+
+QString TFormQIRAImage::ListPath() const {
+  return form_.Folders.AppDir + form_.Folders.SchDir + "/" + FileNamePartOf(form_.Settings.Main.BlockImageFileName[0]);
+}
+
+void TFormQIRAImage::FormCreate() {
+  FillBoardChooser(form_, Label14, CBDisplay);
+  eBlockImg->clear();
+  if (QFileInfo(ListPath()).isFile()) {
+    eBlockImg->setText(ListPath());
+    eBlockImg->end(false);
+  }
+  setFixedSize(357, 160);
+}
+
+void TFormQIRAImage::sbPathClick() {
+  OpenFileRequest r;
+  r.folder = form_.Folders.AppDir + form_.Folders.SchDir;
+  QDir().mkpath(r.folder);
+  r.proposed = r.folder + "/" + FileNamePartOf(form_.Settings.Main.BlockImageFileName[0]);
+  r.filters = {QStringLiteral("Block Image & Ovl Schedule File (*.ov1)")};
+  r.suffix = QStringLiteral("ov1");
+  const QString picked = ChooseUploadFile(this, r);
+  if (picked.isEmpty()) return;
+  eBlockImg->setText(picked);
+  eBlockImg->end(false);
+  form_.Settings.Main.BlockImageFileName[0] = picked;
+}
+
+void TFormQIRAImage::BitBtnOkClick() {
+  form_.Schedule.SendInforImageFlags = 1;
+  done(1);
+}
+
+void TFormQIRAImage::BtnSendClick() {
+  TFormMain& f = form_;
+  const QString path = ListPath();
+  bool built = false;
+  try {
+    built = f.MakeBoardDataFiles(path);
+  } catch (const std::exception&) {
+    built = false;  // a rebuild that broke off is never sent
+  }
+  if (!built) {
+    ShowRefusal(f, FileNamePartOf(path) + f.LangText("Message32"));
+    return;
+  }
+  const std::optional<TargetPlan> plan = PrepareTargets(f, {CBDisplay->currentIndex(), CBDisplay->currentText()},
+                                                        {QString(), f.LangText("LogMessage65")});
+  if (!plan) return;
+
+  f.Schedule.SendInforImageFlags = 1;
+  f.Settings.Main.SendInforImage = 1;
+  setEnabled(false);
+  BtnSend->setEnabled(false);
+  f.Run.AbortFlag = 0;
+  if (f.cbSign) f.cbSign->setCurrentIndex(CBDisplay->currentIndex());
+  Serve(*plan);
+  CloseTransferForm();
+  f.Schedule.SendInforImageFlags = 0;
+  f.Settings.Main.SendInforImage = 0;
+  setEnabled(true);
+  BtnSend->setEnabled(true);
+}
+
+void TFormQIRAImage::Serve(const TargetPlan& plan) {
+  TFormMain& f = form_;
+  if (TFormTransfer* t = OpenTransferForm()) {
+    t->SetFilePercent(0);
+    t->SetOverallPercent(0);
+    t->StartShowing();
+  }
+  const QString head = f.LangText("LogMessage65") + "(" + FileNamePartOf(ListPath()) + ") ";
+  ServeTargets(f, plan, {QString(), f.LangText("LogMessage65")}, [&f, &head](const CommandTarget& t) -> std::optional<bool> {
+    // A cancel ends the run: the boards after it get nothing.
+    if (f.Run.AbortFlag) return std::nullopt;
+    const QString prefix = t.fromList ? t.link.logPrefix : QString();
+    const bool tcp = t.link.isTcp;
+    if (t.fromList && f.TransferForm) f.TransferForm->ShowBoardName(t.link.logPrefix.chopped(3));
+    if (!SendDisplayRun(f, tcp, t.address, 2, prefix)) return std::nullopt;
+    const UploadResult result = SendDisplayList(f, tcp, t.address, t.boardIndex);
+    if (result.outcome != UploadOutcome::Failed) {
+      // A cancelled send still starts the display again: the board is never left stopped.
+      const uint8_t abort = f.Run.AbortFlag;
+      f.Run.AbortFlag = 0;
+      SendDisplayRun(f, tcp, t.address, 1, prefix);
+      f.Run.AbortFlag = abort;
+    }
+    LogUploadResult(f, prefix, head, result);
+    return std::nullopt;
+  });
+}
+
+void mmQIRAImageClick(TFormMain& form) {
+  auto* dialog = new TFormQIRAImage(form, &form);
+  form.OpenDisplayListDialog = dialog;
+  dialog->exec();
+  delete dialog;
+  form.OpenDisplayListDialog = nullptr;
+}
