@@ -23,6 +23,7 @@
 #include "messages/messagesend.h"
 #include "platform/ansitext.h"
 #include "platform/texttrim.h"
+#include "shell/launchers.h"
 #include "shell/tformmain.h"
 
 namespace {
@@ -696,14 +697,9 @@ void TFormEntSet::DataSendClick() {
 
 // The menu item of the main window that opens the dialog.
 void TFormMain::NEntClick() {
-  QPointer<TFormEntSet> dialog = new TFormEntSet(this);
+  auto* dialog = new TFormEntSet(this);
   dialog->FormCreate();
-  OpenTextMessageDialog = dialog;
-  dialog->exec();
-  SaveSettings();
-  SaveGroupNames();
-  delete dialog.data();
-  OpenTextMessageDialog = nullptr;
+  LaunchDialog(*this, OpenTextMessageDialog, dialog, AfterDialog::SaveSettings);
 }
 
 void ConnectMessageDialog(TFormMain& form) {

@@ -15,6 +15,7 @@
 #include "messages/sendtargets.h"
 #include "platform/localclock.h"
 #include "schedule/tformcalendar.h"
+#include "shell/launchers.h"
 #include "shell/tformmain.h"
 
 namespace {
@@ -187,12 +188,9 @@ void TFormEnv::BitBtnOkClick() {
 
 // The main window's alert menu item opens the dialog; it keeps no settings.
 void TFormMain::NEnvClick() {
-  QPointer<TFormEnv> dialog = new TFormEnv(this);
+  auto* dialog = new TFormEnv(this);
   dialog->FormCreate();
-  OpenEnvDialog = dialog;
-  dialog->exec();
-  delete dialog.data();
-  OpenEnvDialog = nullptr;
+  LaunchDialog(*this, OpenEnvDialog, dialog);
 }
 
 void ConnectEnvDialog(TFormMain& form) {

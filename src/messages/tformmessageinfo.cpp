@@ -18,6 +18,7 @@
 #include "messages/sendtargets.h"
 #include "platform/ansitext.h"
 #include "platform/texttrim.h"
+#include "shell/launchers.h"
 #include "shell/tformmain.h"
 
 namespace {
@@ -309,12 +310,9 @@ void TFormMessageInfo::btnConClick() {
 
 // The main window's measurement menu items open the dialog; it saves nothing itself.
 void TFormMain::NMeasureClick() {
-  QPointer<TFormMessageInfo> dialog = new TFormMessageInfo(this);
+  auto* dialog = new TFormMessageInfo(this);
   dialog->FormCreate();
-  OpenMeasureTextDialog = dialog;
-  dialog->exec();
-  delete dialog.data();
-  OpenMeasureTextDialog = nullptr;
+  LaunchDialog(*this, OpenMeasureTextDialog, dialog);
 }
 
 void ConnectMeasureDialog(TFormMain& form) {

@@ -19,6 +19,7 @@
 #include "schedule/schedulerow.h"
 #include "shell/datehelpers.h"
 #include "shell/messageform.h"
+#include "shell/launchers.h"
 #include "shell/tformmain.h"
 
 using boardcmd::ParseDecimalNumber;
@@ -724,12 +725,6 @@ void TFormTimeSet::DataSendClick() {
 // ---------------------------------------------------------------- the opener
 
 void TFormMain::BtnInforClick() {
-  QPointer<TFormTimeSet> dialog = new TFormTimeSet(*this, this);
-  OpenInfoTextDialog = dialog;
-  dialog->exec();
   // Whatever way the dialog closed, its fields go to the settings files.
-  SaveSettings();
-  SaveGroupNames();
-  delete dialog.data();
-  OpenInfoTextDialog = nullptr;
+  LaunchDialog(*this, OpenInfoTextDialog, new TFormTimeSet(*this, this), AfterDialog::SaveSettings);
 }

@@ -13,6 +13,7 @@
 #include "link/commands.h"
 #include "platform/texttrim.h"
 #include "setup/formparts.h"
+#include "shell/launchers.h"
 #include "shell/tformmain.h"
 
 namespace {
@@ -213,9 +214,5 @@ bool TFormAbout::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void NAboutClick(TFormMain& form) {
-  auto* box = new TFormAbout(form, &form);
-  form.OpenAboutBox = box;
-  box->exec();
-  delete box;
-  form.OpenAboutBox = nullptr;
+  LaunchDialog(form, form.OpenAboutBox, new TFormAbout(form, &form));
 }

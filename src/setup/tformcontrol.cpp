@@ -19,6 +19,7 @@
 #include "setup/formparts.h"
 #include "setup/setupdialogkit.h"
 #include "shell/messageform.h"
+#include "shell/launchers.h"
 #include "shell/tformmain.h"
 
 using boardcmd::ParseDecimalNumber;
@@ -482,13 +483,8 @@ void TFormControl::BSaveClick() {
 // ---------------------------------------------------------------- opener
 
 void RunControlDialog(TFormMain& form, QWidget* owner) {
-  auto* dialog = new TFormControl(form, owner);
-  form.OpenControlDialog = dialog;
-  dialog->exec();
-  form.SaveSettings();
-  form.SaveGroupNames();
-  delete dialog;
-  form.OpenControlDialog = nullptr;
+  // The settings and group names are saved however the dialog closed.
+  LaunchDialog(form, form.OpenControlDialog, new TFormControl(form, owner), AfterDialog::SaveSettings);
 }
 
 void TFormMain::NControlClick() { RunControlDialog(*this, this); }

@@ -15,6 +15,7 @@
 #include "setup/firmwareimage.h"
 #include "setup/formparts.h"
 #include "shell/messageform.h"
+#include "shell/launchers.h"
 #include "shell/tformmain.h"
 #include "shell/tformtransfer.h"
 
@@ -314,13 +315,7 @@ void TFormFirmware::BitBtnOkClick() { done(1); }
 void mmFirmwreUpdateClick(TFormMain& form) {
   const QString folder = TrimRightBlanks(QDir::cleanPath(form.Folders.AppDir));
   const QString path = ChooseFirmwareFile(&form, folder);
-  if (!path.isEmpty()) {
-    auto* dialog = new TFormFirmware(form, &form, path);
-    form.OpenFirmwareDialog = dialog;
-    dialog->exec();
-    delete dialog;
-    form.OpenFirmwareDialog = nullptr;
-  }
+  if (!path.isEmpty()) LaunchDialog(form, form.OpenFirmwareDialog, new TFormFirmware(form, &form, path));
   form.raise();
   form.activateWindow();
 }

@@ -15,6 +15,7 @@
 #include "setup/boarddispatch.h"
 #include "setup/iostate.h"
 #include "shell/messageform.h"
+#include "shell/launchers.h"
 #include "shell/tformmain.h"
 
 namespace {
@@ -260,9 +261,5 @@ void TFormIOState::reject() {
 }
 
 void mmIOStateClick(TFormMain& form) {
-  auto* dialog = new TFormIOState(form, &form);
-  form.OpenIOStateDialog = dialog;
-  dialog->exec();
-  delete dialog;
-  form.OpenIOStateDialog = nullptr;
+  LaunchDialog(form, form.OpenIOStateDialog, new TFormIOState(form, &form));
 }

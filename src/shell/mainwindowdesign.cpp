@@ -375,6 +375,11 @@ void TFormMain::BuildDesignControls() {
   const int x = (kRightColumnMin - kColumnButtonWidth) / 2;
   PanelEdit = makeGroup(PanelBitBtn, column, "PanelEdit", "Panel10", &Panel10, 90);
   BitBtnPClose = placeButton<QPushButton>(PanelEdit, "BitBtnPClose", QRect(x, 27, kColumnButtonWidth, 58));
+  // A caption-less strip along the bottom of the panel; its clicks show and hide NEnt (launchers).
+  Label2 = new QLabel(PanelEdit);
+  Label2->setObjectName("Label2");
+  Label2->setFixedHeight(4);
+  PanelEdit->layout()->addWidget(Label2);
   PanelControl = makeGroup(PanelBitBtn, column, "PanelControl", "Panel14", &Panel14, 316);
   cbSign = placeButton<QComboBox>(PanelControl, "cbSign", QRect(x, 30, kColumnButtonWidth, 24));
   cbQIDRAddress = placeButton<QComboBox>(PanelControl, "cbQIDRAddress", QRect(x, 30, kColumnButtonWidth, 24));

@@ -160,6 +160,7 @@ void walkMain(SettingsWalker& w, MainSection& m, const WalkContext& c) {
   for (int i = 0; i < 4; ++i) w.integer(S, "DivHeight" + num(i + 1), m.DivHeight1[i], 4);
   w.integer(S, "DivCount", m.DivCount, 0);
   w.text(S, "PictureEditor", m.PictureEditor, QString());
+  w.text(S, "ConverterProgram", m.ConverterProgram, QStringLiteral("Data/Video/Glintrax/Glintrax"));
   if (!w.writing()) w.text(S, "Lang", m.Lang, c.systemLang.name);
 }
 

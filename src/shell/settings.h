@@ -106,6 +106,9 @@ struct MainSection {
   // The program that edits pictures (one argument: the picture's path); empty: the desktop's
   // default application for the picture.
   QString PictureEditor;
+  // The animation converter (one argument: the program folder), below the program folder when
+  // the path is relative.
+  QString ConverterProgram = QStringLiteral("Data/Video/Glintrax/Glintrax");
 };
 
 struct DDaySection {

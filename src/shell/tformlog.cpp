@@ -11,6 +11,7 @@
 
 #include "link/commlog.h"
 #include "platform/localclock.h"
+#include "shell/launchers.h"
 #include "shell/messageform.h"
 #include "shell/tformmain.h"
 
@@ -155,9 +156,5 @@ void TFormLog::reject() {}
 
 // The main window's launcher (menu item NLogFile).
 void TFormMain::NLogFileClick() {
-  QPointer<TFormLog> viewer = new TFormLog(this);
-  OpenLogViewer = viewer;
-  viewer->exec();
-  delete viewer.data();
-  OpenLogViewer = nullptr;
+  LaunchDialog(*this, OpenLogViewer, new TFormLog(this));
 }

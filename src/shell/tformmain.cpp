@@ -31,6 +31,7 @@
 #include "setup/setupmenus.h"
 #include "setup/tformcontrol.h"
 #include "schedule/schedulecommands.h"
+#include "shell/launchers.h"
 #include "shell/messageform.h"
 #include "textimage/tformcdmatext.h"
 #include "upload/uploadcommands.h"
@@ -101,6 +102,7 @@ void TFormMain::BuildControls() {
   ConnectBoardInformationDialogs(*this);  // setup area: I/O state survey, about box, firmware upgrade
   ConnectDisplayListsAndFonts(*this);  // upload area: display lists, board fonts, colour form, function keys
   ConnectColourTextEditor(*this);
+  ConnectLaunchers(*this);  // shell area: template picture, converter, Label2, the commands that open nothing
 
   // The window has no close box of its own: the exit button and menu item are its ways out.
   setWindowFlags((windowFlags() | Qt::CustomizeWindowHint) & ~Qt::WindowCloseButtonHint);

@@ -275,6 +275,18 @@ class TFormMain : public QMainWindow {
   // --- information texts (messages area): BtnInfor and NBoardTime open the dialog ---
   void BtnInforClick();
 
+  // --- menu launchers and outside programs (shell area, launchers.cpp) ---
+  // BtnGrapic, mmGraphic: a fresh template picture in the picture editor.
+  void BtnGrapicClick();
+  // BtnFrame, mmConverter: the animation converter.
+  void BtnFrameClick();
+  void NPLCSetClick();     // nothing
+  void mmBaseballClick();  // nothing
+  // Label2 (a caption-less strip along the bottom of PanelEdit) hides NEnt when shown and
+  // shows it when hidden.
+  void Label2Click();
+  QLabel* Label2 = nullptr;
+
   // --- shared state ---
   ProgramFolders Folders;
   MainSettings Settings;

@@ -31,6 +31,7 @@
 #include "platform/appdir.h"
 #include "platform/fontmap.h"
 #include "platform/richtextfile.h"
+#include "shell/launchers.h"
 #include "shell/tformmain.h"
 #include "textimage/filenames.h"
 #include "textimage/texteditorrules.h"
@@ -987,11 +988,7 @@ void TFormText::reject() {
 // editor (BitBtnQualityText, mmQualityText: mode 0).
 void TFormMain::BitBtnTextClick(int editorMode) {
   Run.TextEditorMode = editorMode;
-  auto* editor = new TFormText(this);
-  OpenTextEditor = editor;
-  editor->exec();
-  delete editor;
-  OpenTextEditor = nullptr;
+  LaunchDialog(*this, OpenTextEditor, new TFormText(this));
 }
 
 void ConnectTextEditor(TFormMain& form) {

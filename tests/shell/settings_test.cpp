@@ -156,9 +156,10 @@ TEST_F(SettingsTest, WriterOrderAndTrailingBlanks) {
     EXPECT_EQ(value(out, key), "<absent>") << key;
   // The picture editor comes after the designed keys of Main.
   EXPECT_LT(out.indexOf("\nDivCount="), out.indexOf("\nPictureEditor=\r\n"));
-  EXPECT_LT(out.indexOf("\nPictureEditor="), out.indexOf("[D-Day]"));
-  // Every written key: 30 + 85 + 21 + 13 + 139 + 16 + 45 + 128 lines plus 8 headers.
-  EXPECT_EQ(out.count("\r\n"), 477 + 8);
+  EXPECT_LT(out.indexOf("\nPictureEditor="), out.indexOf("\nConverterProgram=Data/Video/Glintrax/Glintrax\r\n"));
+  EXPECT_LT(out.indexOf("\nConverterProgram="), out.indexOf("[D-Day]"));
+  // Every written key: 30 + 86 + 21 + 13 + 139 + 16 + 45 + 128 lines plus 8 headers.
+  EXPECT_EQ(out.count("\r\n"), 478 + 8);
 }
 
 TEST_F(SettingsTest, ReadOnlyKeysAndUnknownPartsSurviveASave) {
