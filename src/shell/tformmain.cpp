@@ -30,6 +30,7 @@
 #include "setup/boardinfodialogs.h"
 #include "setup/tformcontrol.h"
 #include "schedule/schedulecommands.h"
+#include "schedule/scheduleeditors.h"
 #include "shell/messageform.h"
 #include "textimage/tformcdmatext.h"
 #include "upload/uploadcommands.h"
@@ -97,6 +98,7 @@ void TFormMain::BuildControls() {
   ConnectEnvDialog(*this);
   ConnectBoardInformationDialogs(*this);  // setup area: I/O state survey, about box, firmware upgrade
   ConnectColourTextEditor(*this);
+  ConnectScheduleEditors(*this);  // schedule area: Modify, copy to a removable disk
 
   // The window has no close box of its own: the exit button and menu item are its ways out.
   setWindowFlags((windowFlags() | Qt::CustomizeWindowHint) & ~Qt::WindowCloseButtonHint);
