@@ -7,6 +7,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QTemporaryDir>
 #include <QLabel>
 #include <QProgressBar>
 #include <QTableWidget>
@@ -395,6 +398,67 @@ TEST_F(ScheduleEditorsTest, ARefusedSaveCopiesNothing) {
   ASSERT_EQ(boxes.size(), 1u);
   EXPECT_TRUE(boxes[0].text.contains("Desc. is not designated."));
   EXPECT_TRUE(QDir(path("medium")).isEmpty());
+}
+
+}  // namespace
+
+namespace {
+
+// The notice over the progress window, grabbed from the screen for a look (run under a display
+// with ORVELKAM_SHOTS naming a folder).
+TEST(ScheduleEditorsLook, CopyNoticeOverTheProgressWindow) {
+  const QString shots = qEnvironmentVariable("ORVELKAM_SHOTS");
+  if (shots.isEmpty() || QGuiApplication::platformName() == "offscreen") GTEST_SKIP() << "no display";
+  for (const QString lang : {"korea", "english"}) {
+    QTemporaryDir dir;
+    const QString home = dir.path() + "/";
+    const QByteArray oldHome = qgetenv("ORVELKAM_HOME");
+    qputenv("ORVELKAM_HOME", home.toUtf8());
+    QDir().mkpath(home + "medium");
+    QFile ini(home + "orvelkam.ini");
+    ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+    ini.write("[Main]\r\nLang=" + lang.toLatin1() + "\r\nModuleWidth=6\r\nModuleHeight=2\r\n");
+    ini.close();
+    const auto saved = RemovableDrives::CurrentSources();
+    QDir().mkpath(home + "sys/block/sdb/sdb1");
+    auto put = [&](const QString& rel, const QByteArray& bytes) {
+      QFile f(home + rel);
+      ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+      f.write(bytes);
+    };
+    put("sys/block/sdb/dev", "8:16\n");
+    put("sys/block/sdb/removable", "1\n");
+    put("sys/block/sdb/sdb1/dev", "8:17\n");
+    put("sys/block/sdb/sdb1/partition", "1\n");
+    put("sys/mountinfo", "40 22 8:17 / " + (home + "medium").toUtf8() + " rw - vfat /dev/sdb1 rw\n");
+    RemovableDrives::SetSources({home + "sys/mountinfo", home + "sys/block"});
+    {
+      auto form = std::make_unique<TFormMain>();
+      form->FormCreate();
+      form->BootTimer->stop();
+      form->show();
+      testenv::TakeShownBoxes();
+      form->StringGrid->item(1, 1)->setText(form->Lang.FileTypeNames[50]);
+      testenv::QueueFileChoice(home + "Data/Sch/a.sch");
+      form->BSaveClick();
+      testenv::TakeFileRequests();
+      testenv::TakeShownBoxes();
+      bool grabbed = false;
+      QTimer timer;
+      QObject::connect(&timer, &QTimer::timeout, [&] {
+        if (grabbed || !form->TransferForm || !form->TransferForm->isVisible()) return;
+        if (form->TransferForm->LabelTotPercent->text() != "100%") return;
+        grabbed = true;
+        QGuiApplication::primaryScreen()->grabWindow(0).save(shots + "/copy-notice-" + lang + ".png");
+      });
+      timer.start(30);
+      form->mmUSBDriveClick();
+      EXPECT_TRUE(grabbed);
+      form->CloseWithoutAsking();
+    }
+    RemovableDrives::SetSources(saved);
+    qputenv("ORVELKAM_HOME", oldHome);
+  }
 }
 
 }  // namespace
