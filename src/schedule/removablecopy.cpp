@@ -1,5 +1,6 @@
 // Copying the board data files to a removable disk after a save.
 #include <QAction>
+#include <algorithm>
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
@@ -107,7 +108,6 @@ int CopyBoardFilesToDrive(TFormMain& f, const QString& root, bool copy, BoardFil
   r.Total = static_cast<int>(names.size());
   if (copy) {
     f.Run.AbortFlag = 0;
-    int handled = 0;
     for (const QString& name : names) {
       if (f.Run.AbortFlag) {
         r.Cancelled = true;
@@ -119,12 +119,10 @@ int CopyBoardFilesToDrive(TFormMain& f, const QString& root, bool copy, BoardFil
         ++r.Copied;
       else
         r.Failed << name + " : " + error;
-      ++handled;
+      // The count and the bar show the files that arrived: a failure never reaches "n / n", 100 %.
       if (f.TransferForm) {
-        f.TransferForm->SetFileCount(handled, r.Total);
-        // A failure holds the bar short of 100 %.
-        const double percent = handled * 100.0 / r.Total;
-        f.TransferForm->SetOverallPercent(r.Failed.isEmpty() ? percent : std::min(percent, 99.0));
+        f.TransferForm->SetFileCount(r.Copied, r.Total);
+        f.TransferForm->SetOverallPercent(r.Copied * 100.0 / r.Total);
       }
       ProcessMessages();
     }

@@ -12,6 +12,7 @@
 #include <QTemporaryDir>
 #include <QLabel>
 #include <QProgressBar>
+#include <QPushButton>
 #include <QTableWidget>
 #include <QTextEdit>
 #include <QTimer>
@@ -384,6 +385,29 @@ TEST_F(ScheduleEditorsTest, AMediumThatRefusesWritesIsAFailure) {
   EXPECT_TRUE(boxes[0].text.contains(".OVL", Qt::CaseInsensitive));
   EXPECT_FALSE(percents.contains("100%"));
   EXPECT_TRUE(form->RichEditLog->toPlainText().contains("Copy to the removable disk failed"));
+}
+
+TEST_F(ScheduleEditorsTest, CancelStopsAfterTheCurrentFile) {
+  savedSchedule();
+  QDir().mkpath(path("medium"));
+  removableDisk(path("medium"));
+  const int total = static_cast<int>(BoardDataFileNames(path("SD_Memory")).size());
+  ASSERT_GE(total, 2);
+  QTimer canceller;
+  canceller.setInterval(0);
+  QObject::connect(&canceller, &QTimer::timeout, [&] {
+    if (!form->TransferForm) return;
+    canceller.stop();
+    form->TransferForm->BCancel->click();
+  });
+  canceller.start();
+  testenv::QueueAnswer(MessageYes);
+  form->mmUSBDriveClick();
+  const auto boxes = testenv::TakeShownBoxes();
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0].text, QStringLiteral("\r\nCopy cancelled: 1 of %1 files copied.\r\n").arg(total));
+  EXPECT_EQ(QDir(path("medium")).entryList(QDir::Files).size(), 1);
+  EXPECT_TRUE(form->centralWidget()->isEnabled());
 }
 
 TEST_F(ScheduleEditorsTest, ARefusedSaveCopiesNothing) {
