@@ -84,9 +84,10 @@ class MainWindowLock {
 
 // A schedule file written: the board data files follow; their failure is shown, and the
 // schedule stays saved.
-void makeBoardFilesAfterSave(TFormMain& f, const QString& path) {
-  if (f.MakeBoardDataFiles(path)) return;
+bool makeBoardFilesAfterSave(TFormMain& f, const QString& path) {
+  if (f.MakeBoardDataFiles(path)) return true;
   ShowNotice(FileNames::NamePart(path) + f.LangText("Message32"));
+  return false;
 }
 
 void reportSaveFailure(TFormMain& f, const QString& path, const QString& error) {
@@ -349,7 +350,7 @@ void TFormMain::BSaveClick() {
   }
   QString error;
   if (SaveScheduleFile(Schedule.CurrentScheduleFile, &error)) {
-    makeBoardFilesAfterSave(*this, Schedule.CurrentScheduleFile);
+    Schedule.SaveWroteBoardFiles = makeBoardFilesAfterSave(*this, Schedule.CurrentScheduleFile) ? 1 : 0;
     PanelSchName->setText(ScheduleNameCaption(*this));
     Run.ScheduleSaved = 1;
     SpeedButtonSchTransfer->setEnabled(true);

@@ -23,6 +23,8 @@ struct ScheduleState {
   // Set at the end of a plain save (also when writing failed), cleared once Save has passed its
   // blank check and by Save As; read by the copy to a removable disk right after it saves.
   uint8_t SaveCompleted = 0;
+  // Set by a plain save that wrote the schedule and rebuilt its board data files.
+  uint8_t SaveWroteBoardFiles = 0;
   // The row the preview shows; 0 after a schedule is opened or saved under a new name.
   int32_t PreviewItemIndex = 0;
   // The preview button's enabled state that the board view restores when it ends.

@@ -32,6 +32,7 @@
 #include "setup/tformcontrol.h"
 #include "schedule/schedulecommands.h"
 #include "shell/launchers.h"
+#include "schedule/scheduleeditors.h"
 #include "shell/messageform.h"
 #include "textimage/tformcdmatext.h"
 #include "upload/uploadcommands.h"
@@ -103,6 +104,7 @@ void TFormMain::BuildControls() {
   ConnectDisplayListsAndFonts(*this);  // upload area: display lists, board fonts, colour form, function keys
   ConnectColourTextEditor(*this);
   ConnectLaunchers(*this);  // shell area: template picture, converter, Label2, the commands that open nothing
+  ConnectScheduleEditors(*this);  // schedule area: Modify, copy to a removable disk
 
   // The window has no close box of its own: the exit button and menu item are its ways out.
   setWindowFlags((windowFlags() | Qt::CustomizeWindowHint) & ~Qt::WindowCloseButtonHint);

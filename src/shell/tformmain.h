@@ -191,6 +191,9 @@ class TFormMain : public QMainWindow {
   void BUpClick();
   void BDownClick();
   void BDupeClick();
+  // schedule area: the row's editor and the copy to a removable disk
+  void BModifyClick();
+  void mmUSBDriveClick();
   // Fills the grid from a schedule file (the grid holds one fresh row); false when the file
   // cannot be read or a text or animation file is missing.
   bool LoadScheduleFile(const QString& path);
