@@ -29,6 +29,7 @@
 #include "platform/inifile.h"
 #include "setup/boardinfodialogs.h"
 #include "setup/tformcontrol.h"
+#include "setup/tformsignseting.h"
 #include "schedule/schedulecommands.h"
 #include "shell/messageform.h"
 #include "textimage/tformcdmatext.h"
@@ -96,6 +97,7 @@ void TFormMain::BuildControls() {
   ConnectMeasureDialog(*this);
   ConnectEnvDialog(*this);
   ConnectBoardInformationDialogs(*this);  // setup area: I/O state survey, about box, firmware upgrade
+  ConnectBoardSizeDialog(*this);          // setup area: board size and divided display
   ConnectColourTextEditor(*this);
 
   // The window has no close box of its own: the exit button and menu item are its ways out.

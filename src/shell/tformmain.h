@@ -58,6 +58,7 @@ class TFormFirmware;
 class TFormLog;
 class TFormAbout;
 class TFormTransfer;
+class TFormQIRAType;
 struct MainMessage;
 
 // The folder tree below the program folder. Every folder but DataDir is given without a
@@ -249,6 +250,9 @@ class TFormMain : public QMainWindow {
   QString OutputStateText = QString(80, QLatin1Char('0'));
   // The link dialog's CDMA choice for this run; the link core keeps it.
   uint8_t& CdmaMode() { return LinkCtl.CdmaLink; }
+  // --- board size and board model dialogs (setup area) ---
+  void NProgramSetingClick();
+  TFormQIRAType* OpenBoardModelDialog = nullptr;
 
   // --- live text messages (messages area) ---
   // Opens the message dialog; saves the settings and group names after it has closed.
