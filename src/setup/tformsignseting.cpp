@@ -88,7 +88,7 @@ void TFormSignSeting::BuildControls() {
   cbDivDisplay = Make<QCheckBox>(this, "cbDivDisplay", QRect(330, 8, 300, 24));
   cbDivDisplay->hide();
 
-  gbDivDisplay = Make<QGroupBox>(this, "gbDivDisplay", QRect(330, 34, 640, 196));
+  gbDivDisplay = Make<QGroupBox>(this, "gbDivDisplay", QRect(330, 34, 690, 196));
   gbDivDisplay->hide();
   for (int i = 0; i < 4; ++i) {
     const int y = 22 + i * 42;
@@ -104,8 +104,8 @@ void TFormSignSeting::BuildControls() {
     cbDivHeight[k]->setCurrentIndex(0);
     laDivUnit[k] = MakeLabel(gbDivDisplay, "laDiv" + n + "3", QRect(444, y, 40, 26), "X 16");
     BDivConnect[k] = Make<QPushButton>(gbDivDisplay, ("BDivConnect" + n).toLatin1().constData(),
-                                       QRect(486, y, 72, 28));
-    BDivSet[k] = Make<QPushButton>(gbDivDisplay, ("BDivSet" + n).toLatin1().constData(), QRect(562, y, 72, 28));
+                                       QRect(486, y, 104, 28));
+    BDivSet[k] = Make<QPushButton>(gbDivDisplay, ("BDivSet" + n).toLatin1().constData(), QRect(594, y, 88, 28));
     SetDivisionControls(i + 1, false);
     connect(cbDivDisplayN[k], &QCheckBox::clicked, this, [this, i](bool checked) { cbDivDisplayMouseDown(i + 1, checked); });
     connect(cbDivHeight[k], &QComboBox::activated, this, &TFormSignSeting::cbDivHeightListBoxClick);
@@ -199,7 +199,7 @@ void TFormSignSeting::FormCreate() {
     for (QWidget* w2 : std::initializer_list<QWidget*>{Label9, UpDownDivision, TntLabel3}) w2->hide();
   }
   // 4. The window shows the board-size part alone, or both parts in divided mode.
-  setFixedSize(mode == 2 ? 980 : 320, 240);
+  setFixedSize(mode == 2 ? 1030 : 320, 240);
 }
 
 void TFormSignSeting::UpDownWidthChanging() { UpDownHeightChanging(); }
