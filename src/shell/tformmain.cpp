@@ -30,6 +30,7 @@
 #include "setup/boardinfodialogs.h"
 #include "setup/setupmenus.h"
 #include "setup/tformcontrol.h"
+#include "setup/tformsignseting.h"
 #include "schedule/schedulecommands.h"
 #include "shell/launchers.h"
 #include "schedule/scheduleeditors.h"
@@ -102,6 +103,7 @@ void TFormMain::BuildControls() {
   ConnectEnvDialog(*this);
   ConnectBoardInformationDialogs(*this);  // setup area: I/O state survey, about box, firmware upgrade
   ConnectDisplayListsAndFonts(*this);  // upload area: display lists, board fonts, colour form, function keys
+  ConnectBoardSizeDialog(*this);          // setup area: board size and divided display
   ConnectColourTextEditor(*this);
   ConnectLaunchers(*this);  // shell area: template picture, converter, Label2, the commands that open nothing
   ConnectScheduleEditors(*this);  // schedule area: Modify, copy to a removable disk

@@ -58,6 +58,7 @@ class TFormFirmware;
 class TFormLog;
 class TFormAbout;
 class TFormTransfer;
+class TFormQIRAType;
 struct MainMessage;
 
 // The folder tree below the program folder. Every folder but DataDir is given without a
@@ -258,6 +259,9 @@ class TFormMain : public QMainWindow {
   SerialPort ComPort2;
   // The other-settings dialog's system-information choice, for this run.
   int32_t CrcModeIndex = 0;
+  // --- board size and board model dialogs (setup area) ---
+  void NProgramSetingClick();
+  TFormQIRAType* OpenBoardModelDialog = nullptr;
 
   // --- live text messages (messages area) ---
   // Opens the message dialog; saves the settings and group names after it has closed.
