@@ -189,8 +189,11 @@ TEST_F(BoardCommandsTest, AMemberThatRefusesOrAnswersAnotherCommandIsLoggedAsFai
   boards_[1]->setReplyCode(CmdPower, CmdSetClock);
   form().mmPowerOffClick();
   EXPECT_EQ(commandLines(), (QStringList{"North :  Power Off [FAIL]", "South :  Power Off [FAIL]"}));
-  for (const auto& entry : LogEntries(form()))
-    if (entry.text.contains("Power Off")) EXPECT_EQ(entry.colour, QColor(Qt::red));
+  for (const auto& entry : LogEntries(form())) {
+    if (entry.text.contains("Power Off")) {
+      EXPECT_EQ(entry.colour, QColor(Qt::red));
+    }
+  }
   EXPECT_TRUE(testenv::TakeShownBoxes().empty());
 }
 
