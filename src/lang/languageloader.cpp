@@ -241,6 +241,7 @@ void TFormMain::ApplyLanguageTexts() {
 
   // Toolbar, popup menus and the information-text button.
   applyCaptions(this, table, kToolbar);
+  FitToolbarButtons();  // the captions decide the buttons' widths
   applyCaptions(this, table, kMenuItems);
   SetCaptionByName(
       this, "NProgramSeting",

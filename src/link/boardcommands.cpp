@@ -67,8 +67,6 @@ ClockPayload MakeClockPayload(const QDateTime& now) {
           bcd(t.hour()),       bcd(t.minute()), bcd(t.second())};
 }
 
-namespace {
-
 CommandTarget ListTarget(const MainSettings& s, const BoardLinkRecord& r) {
   CommandTarget t;
   t.fromList = true;
@@ -90,8 +88,6 @@ CommandTarget ListTarget(const MainSettings& s, const BoardLinkRecord& r) {
   return t;
 }
 
-}  // namespace
-
 TargetPlan ResolveTargets(const MainSettings& s, int comboIndex, const QString& comboText,
                           const std::vector<BoardLinkRecord>& boards) {
   TargetPlan plan;
@@ -100,14 +96,18 @@ TargetPlan ResolveTargets(const MainSettings& s, int comboIndex, const QString& 
     if (comboIndex >= 0 && comboIndex < count) {
       plan.kind = TargetKind::OneBoard;
       plan.targets.push_back(ListTarget(s, boards[comboIndex]));
+      plan.targets.back().boardIndex = comboIndex;
       return plan;
     }
     plan.kind = TargetKind::Group;
     // Without a choice in the combo (index -1) there is no group to serve.
     if (comboIndex < 0) return plan;
     const QString group = TrimRightBlanks(comboText);
-    for (const BoardLinkRecord& r : boards)
-      if (TrimRightBlanks(r.GroupName) == group) plan.targets.push_back(ListTarget(s, r));
+    for (int i = 0; i < count; ++i) {
+      if (TrimRightBlanks(boards[i].GroupName) != group) continue;
+      plan.targets.push_back(ListTarget(s, boards[i]));
+      plan.targets.back().boardIndex = i;
+    }
     return plan;
   }
   CommandTarget t;

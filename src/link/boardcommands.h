@@ -68,6 +68,7 @@ struct CommandTarget {
   uint8_t linkKind = 0;      // the record's link kind (2: CDMA)
   bool addressValid = true;  // BoardAddr ends in a number
   bool portValid = true;     // BaudOrPort is a number
+  int boardIndex = -1;       // the record's index in the board table (board-list targets)
 };
 
 enum class TargetKind { Single, Divided, OneBoard, Group };
@@ -76,6 +77,9 @@ struct TargetPlan {
   TargetKind kind = TargetKind::Single;
   std::vector<CommandTarget> targets;  // a group may have none
 };
+
+// A board of the board list as a target: its link arguments, address and prefix.
+CommandTarget ListTarget(const MainSettings& settings, const BoardLinkRecord& board);
 
 // The targets of a command by FlagMultiComm and the board combo (its item index and text):
 // 1 with an index below the number of boards: that board; 1 otherwise: every board whose

@@ -93,8 +93,9 @@ class LinkState : private ReplySink {
   std::array<uint8_t, 14> BoardStatus{};
   uint8_t BoardStatusChecked = 0;
   uint8_t TcpConnected = 0;
-  // The I/O state survey's row (0..255) whose record the next I/O state reply fills.
-  int32_t PreviewRowIndex = 0;
+  // The I/O state survey's row (0..255) whose record the next I/O state reply fills; -1 while
+  // no survey awaits a reply, so that a reply outside a survey changes nothing.
+  int32_t PreviewRowIndex = -1;
   // 256 records of 28 bytes: byte 0 the check flag, bytes 1..27 the board's I/O state.
   std::vector<std::array<uint8_t, kIOStateRecordSize>> IOStateTable =
       std::vector<std::array<uint8_t, kIOStateRecordSize>>(kIOStateRows);

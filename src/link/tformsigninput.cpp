@@ -13,6 +13,7 @@
 #include "link/boardgrid.h"
 #include "link/tformuserset.h"
 #include "platform/serialport.h"
+#include "shell/messageform.h"
 #include "shell/tformmain.h"
 
 using boardcmd::TrimRightBlanks;
@@ -73,6 +74,8 @@ TFormSignInput::TFormSignInput(TFormUserSet* owner) : QDialog(owner), owner_(*ow
   SetCaptions();
   setFixedSize(480, 470);
   FormCreate();
+  // Over the main window, not over the board list that owns it.
+  CentreOver(this, FormMain);
 }
 
 TFormSignInput::~TFormSignInput() = default;

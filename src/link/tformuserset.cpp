@@ -168,7 +168,8 @@ void TFormUserSet::BuildControls() {
   });
   SetGridHeader(false);
 
-  const int top1 = 352, top2 = 410, h = 34, w = 100, gap = 8;
+  // The seven list buttons leave the group-name button room for its longer caption.
+  const int top1 = 352, top2 = 410, h = 34, w = 94, gap = 6;
   const char* const row1[] = {"btnOpen", "btnSaveAs", "btnSave", "btnAdd", "btnModify", "btnDelete", "btnDupe"};
   QPushButton** row1Buttons[] = {&btnOpen, &btnSaveAs, &btnSave, &btnAdd, &btnModify, &btnDelete, &btnDupe};
   int x = 8;

@@ -21,3 +21,7 @@ struct MessageBoardChoice {
 // box and a red log line, and nothing is sent; so is a send in board-list mode without a chosen
 // board or group (a red line only). Clears AbortFlag first.
 void SendTextMessage(TFormMain& form, const textmsg::MessageSource& source, const MessageBoardChoice& choice);
+
+// The reason a message is refused, in the program's language (maxCount: the most data bytes
+// of one frame).
+QString RefusalText(const TFormMain& form, textmsg::BuildError error, int maxCount);

@@ -355,6 +355,10 @@ void TFormEntSet::BuildLowerControls() {
   connect(SpeedButtonPreview, &QToolButton::clicked, this, &TFormEntSet::SpeedButtonPreviewClick);
   connect(DataSend, &QPushButton::clicked, this, &TFormEntSet::DataSendClick);
   connect(BitBtnOk, &QPushButton::clicked, this, &TFormEntSet::BitBtnOkClick);
+  connect(SendSaveControl, &QPushButton::clicked, this, &TFormEntSet::TeButton1Click);
+  connect(bTimeCheck, &QPushButton::clicked, this, &TFormEntSet::bTimeCheckClick);
+  connect(bFNDSend, &QPushButton::clicked, this, &TFormEntSet::bFNDSendClick);
+  connect(FormSend, &QPushButton::clicked, this, &TFormEntSet::FormSendClick);
   connect(EMButtonSymbol, &QPushButton::clicked, this, [this] { ButtonSymbolClick(EMButtonSymbol); });
   connect(NMButtonSymbol, &QPushButton::clicked, this, [this] { ButtonSymbolClick(NMButtonSymbol); });
 }

@@ -58,6 +58,13 @@ class TFormEntSet : public QDialog {
   void FormCloseQuery();
   // Stores the showing page, builds its message and sends it to the current targets.
   void DataSendClick();
+  // RAM store control ('O' with 1 RAM to ROM or 2 clear, twice) to the current targets.
+  void TeButton1Click();
+  // Service commands to the single board over the link as it stands (no OpenLink): the
+  // communication-check time ('L'), the FND data ('W', four bytes) and the user font ('X' blocks).
+  void bTimeCheckClick();
+  void bFNDSendClick();
+  void FormSendClick();
 
   // The showing page is the emergency page.
   bool EmergencyShowing() const;

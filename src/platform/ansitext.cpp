@@ -135,4 +135,12 @@ QString fromFixedField(const char* data, int width) {
   return decode(data, len);
 }
 
+std::optional<QByteArray> wansungToJohab(const QByteArray& bytes) {
+  if (bytes.isEmpty()) return QByteArray();
+  std::string out;
+  if (!convert("JOHAB", kCodePage, bytes.constData(), static_cast<size_t>(bytes.size()), out, false, nullptr, 0))
+    return std::nullopt;
+  return QByteArray(out.data(), static_cast<qsizetype>(out.size()));
+}
+
 }  // namespace AnsiText

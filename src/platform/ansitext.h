@@ -31,4 +31,9 @@ std::optional<QByteArray> toFixedField(const QString& text, int width, QString* 
 // Reads a zero-terminated (or full-width) code page 949 field.
 QString fromFixedField(const char* data, int width);
 
+// Code page 949 (Wansung) bytes -> the same text in Johab code (two bytes per Hangul syllable,
+// ASCII unchanged). nullopt when the bytes are no valid code page 949 text or a character has
+// no Johab form.
+std::optional<QByteArray> wansungToJohab(const QByteArray& bytes);
+
 }  // namespace AnsiText

@@ -3,6 +3,8 @@
 #include <QFile>
 #include <QMessageBox>
 
+#include "platform/shutdownsignals.h"
+
 void ShowPlatformNotice(const QString& text, const QString& title) {
   const QString file = qEnvironmentVariable("ORVELKAM_NOTICE_FILE");
   if (!file.isEmpty()) {
@@ -10,6 +12,7 @@ void ShowPlatformNotice(const QString& text, const QString& title) {
     if (f.open(QIODevice::Append)) f.write((title + QLatin1Char('\t') + text + QLatin1Char('\n')).toUtf8());
     return;
   }
+  if (ShutdownSignals::Requested()) return;  // the program is being shut down: nobody is there to answer
   QMessageBox box(QMessageBox::NoIcon, title, text, QMessageBox::Ok);
   box.exec();
 }

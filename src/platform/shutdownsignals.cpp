@@ -10,6 +10,7 @@
 namespace {
 int g_pipe[2] = {-1, -1};
 std::function<void()> g_handler;
+bool g_requested = false;
 
 void onSignal(int) {
   const char c = 1;
@@ -19,6 +20,8 @@ void onSignal(int) {
 
 namespace ShutdownSignals {
 
+bool Requested() { return g_requested; }
+
 void Install(std::function<void()> handler) {
   g_handler = std::move(handler);
   if (g_pipe[0] < 0 && ::socketpair(AF_UNIX, SOCK_STREAM, 0, g_pipe) != 0) return;
@@ -26,6 +29,7 @@ void Install(std::function<void()> handler) {
   QObject::connect(notifier, &QSocketNotifier::activated, [](QSocketDescriptor, QSocketNotifier::Type) {
     char buf[16];
     [[maybe_unused]] ssize_t n = ::read(g_pipe[1], buf, sizeof buf);
+    g_requested = true;
     if (g_handler) g_handler();
   });
   struct sigaction sa {};

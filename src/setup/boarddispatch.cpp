@@ -24,12 +24,6 @@ class ControlsBack {
   const std::function<void(bool)>& buttonSet_;
 };
 
-void ShowBadBoardText(TFormMain& f) {
-  const QString text = f.LangText("Message33");
-  ShowMessageForm("\r\n" + text + "\r\n", f.LangText("MessageButton04"), QString(), QString(),
-                  static_cast<int>(text.size()) - 2, 3, 1, Qt::black);
-}
-
 // The power state of a CDMA link: prepared, never sent; the line says so.
 void ServeCdmaPowerState(TFormMain& f, const BoardCommandRequest& r, const QString& prefix) {
   PrepareCdmaPowerState(f, r.powerOn);
@@ -46,10 +40,6 @@ void ServeCommand(TFormMain& f, const BoardCommandRequest& r, const DispatchTarg
   f.AddCommLog(t.prefix, (ok ? r.okText : r.failText) + f.Link.PacketLogText, ok ? Qt::black : Qt::red);
 }
 
-bool Open(TFormMain& f, const LinkArguments& a) {
-  return f.OpenLink(a.isTcp, a.portName, a.baudIndex, a.dtrMode, a.rtsMode, a.host, a.tcpPort, a.useDns, a.logPrefix);
-}
-
 void ServeListBoard(TFormMain& f, const BoardCommandRequest& r, const CommandTarget& t, bool group) {
   const QString& prefix = t.link.logPrefix;
   if (!t.addressValid || !t.portValid) {
@@ -57,7 +47,7 @@ void ServeListBoard(TFormMain& f, const BoardCommandRequest& r, const CommandTar
     f.AddCommLog(prefix, f.LangText("Message33") + " [FAIL]", Qt::red);
     return;
   }
-  if (!Open(f, t.link)) {
+  if (!OpenTargetLink(f, t.link)) {
     f.AddCommLog(prefix, f.LangText("LogMessage06"), Qt::red);
     return;
   }
@@ -71,13 +61,23 @@ void ServeListBoard(TFormMain& f, const BoardCommandRequest& r, const CommandTar
 }
 
 void ServeSingleLink(TFormMain& f, const BoardCommandRequest& r, const CommandTarget& t, bool divided) {
-  if (r.openSingleLink && !Open(f, t.link)) return;  // OpenLink reports the failure itself
+  if (r.openSingleLink && !OpenTargetLink(f, t.link)) return;  // OpenLink reports the failure itself
   const uint8_t address = divided ? r.dividedAddress : t.address;
   ServeCommand(f, r, {QString(), t.link.isTcp, address, true});
   if (r.closeLinks) f.CloseLink(t.link.isTcp);
 }
 
 }  // namespace
+
+void ShowBadBoardText(TFormMain& f) {
+  const QString text = f.LangText("Message33");
+  ShowMessageForm("\r\n" + text + "\r\n", f.LangText("MessageButton04"), QString(), QString(),
+                  static_cast<int>(text.size()) - 2, 3, 1, Qt::black);
+}
+
+bool OpenTargetLink(TFormMain& f, const LinkArguments& a) {
+  return f.OpenLink(a.isTcp, a.portName, a.baudIndex, a.dtrMode, a.rtsMode, a.host, a.tcpPort, a.useDns, a.logPrefix);
+}
 
 bool SendBoardCommand(TFormMain& f, const DispatchTarget& t, uint8_t command, FrameKind frame, uint8_t parameter,
                       const QByteArray& payload) {

@@ -13,6 +13,7 @@
 
 class QComboBox;
 class TFormMain;
+struct LinkArguments;
 
 // What happens to a board of the list whose link kind is CDMA, once its link is open.
 enum class CdmaBehaviour {
@@ -79,3 +80,8 @@ bool SendBoardCommand(TFormMain& form, const DispatchTarget& target, uint8_t com
 // The 80-character output state the power commands prepare for CDMA links: all '0', character 4
 // '1' for power on; then a pause of up to a second for the board.
 void PrepareCdmaPowerState(TFormMain& form, bool powerOn);
+
+// OpenLink with a target's arguments.
+bool OpenTargetLink(TFormMain& form, const LinkArguments& link);
+// The Message33 box of a board whose address or port text is not a number.
+void ShowBadBoardText(TFormMain& form);

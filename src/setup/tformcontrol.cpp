@@ -19,6 +19,7 @@
 #include "link/boardcommands.h"
 #include "setup/boarddispatch.h"
 #include "setup/brightnessblock.h"
+#include "setup/formparts.h"
 #include "shell/messageform.h"
 #include "shell/tformmain.h"
 
@@ -26,14 +27,6 @@ using boardcmd::ParseDecimalNumber;
 using boardcmd::TrimRightBlanks;
 
 namespace {
-
-template <typename W>
-W* Make(QWidget* parent, const char* name, const QRect& geometry) {
-  auto* w = new W(parent);
-  w->setObjectName(QString::fromLatin1(name));
-  w->setGeometry(geometry);
-  return w;
-}
 
 QLabel* MakeLabel(QWidget* parent, const char* name, const QRect& geometry, const QString& text = QString()) {
   QLabel* l = Make<QLabel>(parent, name, geometry);

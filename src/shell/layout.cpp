@@ -5,11 +5,17 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QScopedValueRollback>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSplitter>
+#include <QStyle>
 #include <QTableWidget>
+#include <QToolBar>
 #include <QToolButton>
 
 #include <algorithm>
+#include <limits>
 #include <numeric>
 
 #include "shell/tformmain.h"
@@ -152,14 +158,7 @@ void TFormMain::ApplyOptionLayout() {
   // 11. Toolbar: the buttons after NFormat close up.
   NShow->setVisible(main.ServerDataSetup != 0);
   NSchedule->setVisible(false);
-  {
-    int left = NFormat->x() + NFormat->width();
-    for (QToolButton* b : {NShow, NSchedule, NOnline, NQuality, NHelp}) {
-      if (b->isHidden()) continue;
-      b->move(left, b->y());
-      left = b->x() + b->width();
-    }
-  }
+  FitToolbarButtons();
 
   // 12.
   mmBaseball->setVisible(main.Baseball != 0);
@@ -186,8 +185,10 @@ void TFormMain::FormResize() {
   if (Layout.InResize || !PanelSchButton) return;
   const QScopedValueRollback<bool> guard(Layout.InResize, true);
 
-  // 1. Preview height.
-  setPaneSize(Splitter2, 0, std::max(kPreviewMinHeight, PBoardSide->height() + PanelShowName->height() + 14));
+  // 1. Preview height, within the room the screen leaves beside the schedule and the log.
+  setPaneSize(Splitter2, 0,
+              std::min(PreviewHeightCap(),
+                       std::max(kPreviewMinHeight, PBoardSide->height() + PanelShowName->height() + 14)));
 
   // 2. Keep the schedule buttons' panel wide enough: the right column gives way.
   // (Only once the panel is on screen: before that its width is not laid out yet.)
@@ -206,13 +207,25 @@ void TFormMain::FormResize() {
     placeRow({SpeedButtonPlay, BitBtnFirst, BitBtnPrev, BitBtnNext, BitBtnLast, SpeedButtonSlide}, left, 0);
   }
 
-  // 5. Board frame in the middle of the preview.
+  // 5. Board frame in the middle of the preview, below its caption strip (the scroll area's
+  // top); a frame larger than the room starts at the left and one pixel below the strip, and
+  // the holder grows so that the rest can be scrolled to.
   {
-    const int nameHeight = PanelShowName->height();
-    const int left = std::max(0, (PanelBoardMain->width() - PBoardSide->width()) / 2);
-    int top = (PanelBoardMain->height() - nameHeight - PBoardSide->height()) / 2 + nameHeight;
-    if (top < nameHeight) top = nameHeight + 1;
+    // The room without scroll bars, less the bar that a frame too large the other way brings.
+    QSize room = PanelBoardScroll->maximumViewportSize();
+    const bool tall = PBoardSide->height() + 1 > room.height();
+    if (tall) room.rwidth() -= PanelBoardScroll->verticalScrollBar()->sizeHint().width();
+    if (PBoardSide->width() > room.width()) {
+      room.rheight() -= PanelBoardScroll->horizontalScrollBar()->sizeHint().height();
+      if (!tall && PBoardSide->height() + 1 > room.height())
+        room.rwidth() -= PanelBoardScroll->verticalScrollBar()->sizeHint().width();
+    }
+    const int left = std::max(0, (room.width() - PBoardSide->width()) / 2);
+    int top = (room.height() - PBoardSide->height()) / 2;
+    if (top < 0) top = 1;
     PBoardSide->move(left, top);
+    PanelBoardHolder->resize(std::max(room.width(), left + PBoardSide->width()),
+                             std::max(room.height(), top + PBoardSide->height()));
   }
 
   // 6. Grid columns share the width; the name columns and the last column get more.
@@ -265,4 +278,49 @@ void TFormMain::FormResize() {
     w->move(centred, w->y());
   for (QWidget* w : std::initializer_list<QWidget*>{BtnGrapic, BtnInfor, BtnFrame, BitBtnCDMA})
     w->move(BitBtnText->x(), w->y());
+
+  // A window grown taller than the screen comes back onto it (a window the user has moved
+  // partly off the screen stays where it is).
+  if (const QRect area = AvailableScreenArea(); area.isValid() && frameGeometry().height() > area.height())
+    KeepWithinScreen();
+}
+
+void TFormMain::FitToolbarButtons() {
+  // Each button is as wide as its caption and the drop-down arrow in its corner need, at
+  // least its design width; the visible ones stand side by side (the hidden ones close up).
+  int left = 0;
+  for (QToolButton* b : {NFile, NEdit, NOption, NFormat, NShow, NSchedule, NOnline, NQuality, NHelp}) {
+    const int arrow = b->style()->pixelMetric(QStyle::PM_MenuButtonIndicator, nullptr, b);
+    b->resize(std::max(kToolButtonWidth, b->sizeHint().width() + 2 * arrow), b->height());
+    if (b->isHidden()) continue;
+    b->move(left, b->y());
+    left = b->x() + b->width();
+  }
+}
+
+QRect TFormMain::AvailableScreenArea() const {
+  if (Layout.ScreenArea) return Layout.ScreenArea();
+  const QScreen* s = screen();
+  return s ? s->availableGeometry() : QRect();
+}
+
+int TFormMain::PreviewHeightCap() const {
+  const QRect area = AvailableScreenArea();
+  if (!area.isValid()) return std::numeric_limits<int>::max();
+  const int frame = std::max(0, frameGeometry().height() - height());
+  const int toolbar = std::max(kToolbarHeight, ToolbarMain->geometry().bottom() + 1);
+  return std::max(kPreviewMinHeight,
+                  area.height() - frame - toolbar - 2 * kSplitterWidth - kLogPanelHeight - kScheduleMinHeight);
+}
+
+void TFormMain::KeepWithinScreen() {
+  const QRect area = AvailableScreenArea();
+  if (!area.isValid()) return;
+  // Never taller than the screen (the width is held by the schedule buttons' rule).
+  const int frame = std::max(0, frameGeometry().height() - height());
+  if (frameGeometry().height() > area.height()) resize(width(), area.height() - frame);
+  const QRect f = frameGeometry();
+  const int x = std::clamp(f.x(), area.left(), std::max(area.left(), area.right() + 1 - f.width()));
+  const int y = std::clamp(f.y(), area.top(), std::max(area.top(), area.bottom() + 1 - f.height()));
+  if (QPoint(x, y) != f.topLeft()) move(x, y);
 }

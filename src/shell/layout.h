@@ -26,9 +26,14 @@ constexpr int kSchButtonHeight = 36;
 constexpr int kSchButtonRow1 = 16;
 constexpr int kSchButtonRow2 = 57;
 constexpr int kLogPanelHeight = 100;
+// The room the schedule keeps however large the board: caption strip, a few grid rows and
+// the button panel.
+constexpr int kScheduleMinHeight = kCaptionHeight + 150 + kSchButtonPanelHeight;
 }  // namespace MainDesign
 
 #include <QObject>
+#include <QRect>
+#include <QString>
 
 #include <functional>
 #include <initializer_list>
@@ -44,4 +49,8 @@ void RunOnResize(QObject* owner, std::initializer_list<QWidget*> panels, std::fu
 // State of the layout passes (the resize rules move the window, which resizes it again).
 struct LayoutState {
   bool InResize = false;
+  // The screen area the window must stay in; empty: the available area of the window's screen.
+  std::function<QRect()> ScreenArea;
+  // A settings value the start-up replaced, logged in red after the start banner.
+  QString SettingsNote;
 };

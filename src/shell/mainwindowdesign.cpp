@@ -9,6 +9,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollArea>
 #include <QSplitter>
 #include <QTableWidget>
 #include <QTextEdit>
@@ -260,10 +261,18 @@ void TFormMain::BuildDesignControls() {
   Splitter3->setStretchFactor(1, 0);
   auto* boardLayout = new QVBoxLayout(PanelBoardMain);
   boardLayout->setContentsMargins(0, 0, 0, 0);
+  boardLayout->setSpacing(0);
   PanelShowName = makeCaption(PanelBoardMain, "PanelShowName");
   boardLayout->addWidget(PanelShowName);
-  boardLayout->addStretch(1);
-  PBoardSide = makePanel(PanelBoardMain, "PBoardSide", QFrame::Box);  // placed by FormResize
+  PanelBoardScroll = new QScrollArea(PanelBoardMain);
+  PanelBoardScroll->setObjectName("PanelBoardScroll");
+  PanelBoardScroll->setFrameShape(QFrame::NoFrame);
+  PanelBoardScroll->setWidgetResizable(false);
+  PanelBoardHolder = new QWidget;
+  PanelBoardHolder->setObjectName("PanelBoardHolder");
+  PanelBoardScroll->setWidget(PanelBoardHolder);
+  boardLayout->addWidget(PanelBoardScroll, 1);
+  PBoardSide = makePanel(PanelBoardHolder, "PBoardSide", QFrame::Box);  // placed by FormResize
   PanelPreMain = makePanel(PBoardSide, "PanelPreMain");
   PanelBoard = makePanel(PanelPreMain, "PanelBoard");
   paintPanel(PanelBoard, Qt::black);

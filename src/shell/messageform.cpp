@@ -6,6 +6,7 @@
 
 #include <algorithm>
 
+#include "platform/shutdownsignals.h"
 #include "shell/tformmain.h"
 
 namespace {
@@ -21,14 +22,7 @@ constexpr int kButtonGap = 10;
 
 // The window stands over the middle of the main window (or of the screen).
 void centreOnOwner(QWidget* window) {
-  const QWidget* owner = window->parentWidget() ? window->parentWidget()->window() : nullptr;
-  QRect area;
-  if (owner && owner->isVisible()) {
-    area = owner->frameGeometry();
-  } else if (const QScreen* s = window->screen()) {
-    area = s->availableGeometry();
-  }
-  if (area.isValid()) window->move(area.center() - QPoint(window->width() / 2, window->height() / 2));
+  CentreOver(window, window->parentWidget() ? window->parentWidget()->window() : nullptr);
 }
 
 QString displayText(const QString& text) {
@@ -39,6 +33,20 @@ QString displayText(const QString& text) {
 }
 
 }  // namespace
+
+void CentreOver(QWidget* window, const QWidget* over) {
+  QRect area;
+  if (over && over->isVisible()) {
+    area = over->frameGeometry();
+  } else if (const QScreen* s = window->screen()) {
+    area = s->availableGeometry();
+  }
+  if (area.isValid()) window->move(area.center() - QPoint(window->width() / 2, window->height() / 2));
+}
+
+int ShutdownAnswer(int buttonCount) {
+  return buttonCount >= 3 ? MessageCancel : buttonCount == 2 ? MessageNo : MessageClosed;
+}
 
 void SetMessageBoxResponder(MessageBoxResponder r) { responder() = std::move(r); }
 
@@ -139,6 +147,7 @@ int ShowMessageForm(const QString& text, const QString& yesCaption, const QStrin
                     const QColor& colour) {
   const MessageBoxRequest r{text, yesCaption, noCaption, cancelCaption, widthChars, lineCount, buttonCount, colour};
   if (responder()) return responder()(r);
+  if (ShutdownSignals::Requested()) return ShutdownAnswer(buttonCount);
   // Each call owns its own window, so boxes opened from events while this one waits return
   // their own answers.
   TFormMessage box(r, FormMain);

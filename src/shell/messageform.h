@@ -24,6 +24,14 @@ int ShowMessageForm(const QString& text, const QString& yesCaption, const QStrin
                     const QString& cancelCaption, int widthChars, int lineCount, int buttonCount,
                     const QColor& colour);
 
+// The answer a box gets when a shutdown signal closes it: cancel for three buttons, no for
+// two, closed without a button for a notice. After a shutdown signal no box is shown and
+// every ShowMessageForm call returns this answer at once.
+int ShutdownAnswer(int buttonCount);
+
+// Places `window` over the middle of `over` (or of the screen when `over` is not shown).
+void CentreOver(QWidget* window, const QWidget* over);
+
 // A notice with one button captioned MessageButton04 and the usual padding of the text.
 int ShowNotice(const QString& text);
 

@@ -3,6 +3,7 @@
 #include <QDateTime>
 #include <QLocale>
 
+#include "boardfiles/bitplanes.h"
 #include "platform/inifile.h"
 #include "platform/texttrim.h"
 
@@ -81,8 +82,8 @@ void walkMain(SettingsWalker& w, MainSection& m, const WalkContext& c) {
   w.text(S, "LastSchName", m.LastSchName, A + "Data/Sch/Orvel.sch");
   w.flag(S, "ReceiveAuto", m.ReceiveAuto, 0);
   w.integer(S, "ReceiveKind", m.ReceiveKind, 2);
-  w.integer(S, "ModuleWidth", m.ModuleWidth, 6);
-  w.integer(S, "ModuleHeight", m.ModuleHeight, 2);
+  w.integer(S, "ModuleWidth", m.ModuleWidth, kDefaultModuleWidth);
+  w.integer(S, "ModuleHeight", m.ModuleHeight, kDefaultModuleHeight);
   w.integer(S, "DivisionHeight", m.DivisionHeight, 1);
   w.integer(S, "DisplayType", m.DisplayType, 15);
   w.text(S, "IPAddress", m.IPAddress, "127.0.0.1");
@@ -158,6 +159,7 @@ void walkMain(SettingsWalker& w, MainSection& m, const WalkContext& c) {
   for (int i = 0; i < 4; ++i) w.text(S, "DivPort" + num(i + 1), m.DivPort1[i], portDefault);
   for (int i = 0; i < 4; ++i) w.integer(S, "DivHeight" + num(i + 1), m.DivHeight1[i], 4);
   w.integer(S, "DivCount", m.DivCount, 0);
+  w.text(S, "PictureEditor", m.PictureEditor, QString());
   if (!w.writing()) w.text(S, "Lang", m.Lang, c.systemLang.name);
 }
 
@@ -450,4 +452,20 @@ bool WriteSettings(IniFile& ini, const MainSettings& s, QString* error) {
   walkAll(w, const_cast<MainSettings&>(s), WalkContext{});
   if (!w.ok && error) *error = w.error;
   return w.ok;
+}
+
+QString ReplaceUnusableBoardSize(MainSection& m) {
+  const auto side = [](int32_t n) { return n >= 1 && n <= 255; };
+  if (side(m.ModuleWidth) && side(m.ModuleHeight) && int64_t(m.ModuleWidth) * m.ModuleHeight <= kMaxPlaneModules)
+    return {};
+  const QString note = QStringLiteral("The board size %1 x %2 (width x height) in the settings cannot be used "
+                                      "(1 to 255 modules a side, at most %3 modules): %4 x %5 is used instead.")
+                           .arg(m.ModuleWidth)
+                           .arg(m.ModuleHeight)
+                           .arg(kMaxPlaneModules)
+                           .arg(kDefaultModuleWidth)
+                           .arg(kDefaultModuleHeight);
+  m.ModuleWidth = kDefaultModuleWidth;
+  m.ModuleHeight = kDefaultModuleHeight;
+  return note;
 }

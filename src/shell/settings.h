@@ -103,6 +103,9 @@ struct MainSection {
   std::array<int32_t, 4> DivHeight1{};
   int32_t DivCount = 0;
   QString Lang;
+  // The program that edits pictures (one argument: the picture's path); empty: the desktop's
+  // default application for the picture.
+  QString PictureEditor;
 };
 
 struct DDaySection {
@@ -233,3 +236,10 @@ void ReadSettings(const IniFile& ini, MainSettings& s, const QString& appDir, co
 // Writes every written key in the designed order. Fails when a text cannot be written in
 // code page 949 (the key keeps its old line; *error says which).
 bool WriteSettings(IniFile& ini, const MainSettings& s, QString* error = nullptr);
+
+// The board size a new settings file starts with (modules).
+inline constexpr int kDefaultModuleWidth = 6;
+inline constexpr int kDefaultModuleHeight = 2;
+// A board size outside 1 to 255 modules a side or over the modules one board picture holds is
+// replaced by the default; the returned text says so (empty when the size is usable).
+QString ReplaceUnusableBoardSize(MainSection& m);

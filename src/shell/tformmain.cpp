@@ -22,12 +22,17 @@
 
 #include "link/tformuserset.h"
 #include "messages/tformentset.h"
+#include "messages/tformenv.h"
+#include "messages/tformmessageinfo.h"
 #include "orvelkam_version.h"
 #include "platform/appdir.h"
 #include "platform/inifile.h"
+#include "setup/boardinfodialogs.h"
 #include "setup/tformcontrol.h"
 #include "schedule/schedulecommands.h"
 #include "shell/messageform.h"
+#include "textimage/tformcdmatext.h"
+#include "upload/uploadcommands.h"
 #include "textimage/tformtext.h"
 
 TFormMain* FormMain = nullptr;
@@ -82,11 +87,16 @@ void TFormMain::BuildControls() {
   connect(mmPowerOff, &QAction::triggered, this, &TFormMain::mmPowerOffClick);
   connect(mmTimeSync, &QAction::triggered, this, &TFormMain::mmTimeSyncClick);
   ConnectBoardRegistry(*this);
+  ConnectUploadCommands(*this);
   ConnectMessageDialog(*this);
   ConnectBoardControl(*this);  // setup area: the control dialog's menu item and reply
   ConnectTextEditor(*this);
   connect(BtnInfor, &QPushButton::clicked, this, &TFormMain::BtnInforClick);
   connect(NBoardTime, &QAction::triggered, this, &TFormMain::BtnInforClick);
+  ConnectMeasureDialog(*this);
+  ConnectEnvDialog(*this);
+  ConnectBoardInformationDialogs(*this);  // setup area: I/O state survey, about box, firmware upgrade
+  ConnectColourTextEditor(*this);
 
   // The window has no close box of its own: the exit button and menu item are its ways out.
   setWindowFlags((windowFlags() | Qt::CustomizeWindowHint) & ~Qt::WindowCloseButtonHint);
@@ -117,6 +127,7 @@ void TFormMain::FormCreate() {
   AddCommLog(QString(), LangText("Message71"), Qt::black);
   AddCommLog(QString(), QString(122, QLatin1Char('-')), Qt::black);
   AddCommLog(QString(), LangText("LogMessage02"), Qt::black);
+  if (!Layout.SettingsNote.isEmpty()) AddCommLog(QString(), Layout.SettingsNote, Qt::red);
   // 8. The serial link of a single serial board.
   if (Settings.User.FlagMultiComm == 0 && Settings.Main.ComKind == 0) {
     OpenLink(false, Settings.Main.PortUse1, Settings.Main.BaudRate1, Settings.Main.DTR1, Settings.Main.RTS1, QString(),
@@ -180,7 +191,14 @@ void TFormMain::LayOutPreviewGeometry() {
     previewHeight = 128;
   else
     previewHeight = 16 * h * PreviewScale + PanelShowName->height() + 10;
+  // The preview takes at most the room the screen leaves beside the schedule and the log (a
+  // larger board scrolls); the window grows to give it that room, but never past the screen.
+  previewHeight = std::min(previewHeight, PreviewHeightCap());
   PanelPreView->setMinimumHeight(previewHeight);
+  const int wanted = MainDesign::kToolbarHeight + previewHeight + 2 * MainDesign::kSplitterWidth +
+                     MainDesign::kScheduleMinHeight + MainDesign::kLogPanelHeight;
+  if (height() < wanted) resize(width(), wanted);
+  KeepWithinScreen();
   Image6Size = QSize(std::max(0, 16 * w), std::max(0, 16 * h));
   PanelShowName->setText(LangText("PanelName1") + " - " + QString::number(h) + " x " + QString::number(w));
 }
@@ -196,6 +214,7 @@ void TFormMain::FillBoardAddressList() {
 void TFormMain::showEvent(QShowEvent* event) {
   // The skin of the original has no counterpart here; the window keeps the platform style.
   QMainWindow::showEvent(event);
+  KeepWithinScreen();
 }
 
 void TFormMain::resizeEvent(QResizeEvent* event) {
@@ -280,6 +299,7 @@ void TFormMain::LoadSettings() {
   IniFile ini(path);
   const SystemLanguage lang = SystemDefaultLanguage();
   ReadSettings(ini, Settings, Folders.AppDir, lang, QDateTime::currentDateTime());
+  Layout.SettingsNote = ReplaceUnusableBoardSize(Settings.Main);
   Lang.GridCharset = lang.charset;
 }
 

@@ -16,6 +16,7 @@
 #include "link/linkopen.h"
 #include "link/linkstate.h"
 #include "schedule/schedulestate.h"
+#include "servertext/servertextstate.h"
 #include "shell/layout.h"
 #include "shell/settings.h"
 
@@ -25,6 +26,7 @@ class QFrame;
 class QLabel;
 class QMenu;
 class QPushButton;
+class QScrollArea;
 class QSplitter;
 class QTableWidget;
 class QTextEdit;
@@ -43,7 +45,10 @@ class TFormEtcSetting;
 class TFormTimeSet;
 class TFormMessageInfo;
 class TFormText;
+class TFormFrame;
+class TFormCDMAText;
 class TFormEntSet;
+class TFormEnv;
 class TFormGolfDataTime;
 class TFormQIRAImage;
 class TFormTempSetup;
@@ -222,8 +227,26 @@ class TFormMain : public QMainWindow {
   // file was made (boardfiles area).
   bool MakeBoardDataFiles(const QString& path);
 
+  // --- uploads (upload area) ---
+  // The schedule upload (SpeedButtonSchTransfer, or mmTransfer which toggles the button first)
+  // and the animation upload (SpeedButtonFileTransfer).
+  void SpeedButtonSchTransferClick(QObject* sender);
+  void SpeedButtonFileTransferClick(QObject* sender);
+  struct UploadState {
+    uint8_t Running = 0;  // an upload command is under way; no second one starts
+  } Upload;
+
   // --- server texts (servertext area) ---
+  // Lays a server path file over ServerText.ServerPathTable; false (image untouched) for a
+  // missing, unreadable or empty file. SvrMsgMaxCnt takes the file's slots per board (1..20).
   bool LoadServerPathFile(const QString& path);
+  // Copies the server data file to the backup of (board, slot) and converts it for kind 0
+  // (emergency message), 1 (normal message) or 2 (measurement records); true when the buffers
+  // of the kind (or the empty message) are ready. Never sends.
+  bool BuildServerMessages(int kind, int board, int slot);
+  // The log title of a server-text kind, followed by one blank.
+  QString ServerKindLabel(int kind) const;
+  ServerTextState ServerText;
   void SendServerDataToBoards();
   void BootTimerTimer();
   void NowTimerTimer();
@@ -241,9 +264,18 @@ class TFormMain : public QMainWindow {
   // --- live text messages (messages area) ---
   // Opens the message dialog; saves the settings and group names after it has closed.
   void NEntClick();
+  // --- measurement texts and environmental alert (messages area) ---
+  // Open their dialogs; neither saves the settings afterwards.
+  void NMeasureClick();
+  void NEnvClick();
+  TFormEnv* OpenEnvDialog = nullptr;
 
   // --- text-image editor (textimage area): mode 1 simple, 0 advanced ---
   void BitBtnTextClick(int editorMode);
+  // --- frame-list and colour-text editors (textimage area) ---
+  void BitBtnCDMAClick();
+  TFormFrame* OpenFrameEditor = nullptr;
+  TFormCDMAText* OpenCdmaEditor = nullptr;
 
   // --- information texts (messages area): BtnInfor and NBoardTime open the dialog ---
   void BtnInforClick();
@@ -368,6 +400,16 @@ class TFormMain : public QMainWindow {
   // The board chosen in cbSign: an index into the board table, or -1 / BoardCount for no board.
   int GetSelectedBoardIndex();
   LayoutState Layout;
+  // The preview never pushes the window past the screen: a board taller or wider than the
+  // room it may take scrolls in PanelBoardScroll (PBoardSide lies in PanelBoardHolder).
+  QScrollArea* PanelBoardScroll = nullptr;
+  QWidget* PanelBoardHolder = nullptr;
+  int PreviewHeightCap() const;
+  QRect AvailableScreenArea() const;
+  void KeepWithinScreen();
+  void FitToolbarButtons();
+  // Sizes the preview panels from ModuleWidth and ModuleHeight (start-up, board size changes).
+  void LayOutPreviewGeometry();
   QPointer<TFormTransfer> TransferForm;
   QToolButton *NFile = nullptr, *NEdit = nullptr, *NOption = nullptr, *NFormat = nullptr, *NShow = nullptr,
               *NSchedule = nullptr, *NOnline = nullptr, *NQuality = nullptr, *NHelp = nullptr;
@@ -404,7 +446,6 @@ class TFormMain : public QMainWindow {
  private:
   void BuildFolderTree();
   void BuildControls();
-  void LayOutPreviewGeometry();
   void FillBoardAddressList();
   void RunClosingSteps(bool askedUser);
   QString SysFile(const QString& name) const;

@@ -190,6 +190,16 @@ TFormText::TFormText(QWidget* owner) : QDialog(owner) {
     dialog.selectFile(proposed);
     return dialog.exec() == QDialog::Accepted ? dialog.selectedFiles().value(0) : QString();
   };
+  AskPictureFile = [this](const QString& folder) {
+    QFileDialog dialog(this, QStringLiteral("Select Image File"), folder);
+    dialog.setObjectName(QStringLiteral("OpenPictureDialog"));
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    dialog.setNameFilters({QStringLiteral("All files (*.bmp *.jpg *.BMP *.JPG)"), QStringLiteral("BMP File (*.bmp *.BMP)"),
+                           QStringLiteral("JPG File (*.jpg *.JPG)")});
+    dialog.setDefaultSuffix(QStringLiteral("bmp"));
+    return dialog.exec() == QDialog::Accepted ? dialog.selectedFiles().value(0) : QString();
+  };
 
   BuildControls();
   ApplyCaptions();
@@ -835,9 +845,13 @@ void TFormText::ArrangeEditor(int width, int height) {
   // 6: the picture pane of the picture kinds.
   if (pictureKind) {
     DDayImage->show();
-    for (QWidget* w : std::initializer_list<QWidget*>{ToolBar4, Label7, Edit5, SpeedButtonPath}) w->setEnabled(true);
+    // The D-Day picture is fixed: the picture chooser is off in D-Day mode.
+    for (QWidget* w : std::initializer_list<QWidget*>{ToolBar4, Label7, Edit5, SpeedButtonPath})
+      w->setEnabled(!DDayMode());
     RichEdit->hide();
-    if (Edit5->text().trimmed().isEmpty()) {
+    if (DDayMode()) {
+      DDayImage->setPicture(DDayPicture());
+    } else if (Edit5->text().trimmed().isEmpty()) {
       const QSize size = kind == ScreenVertPictureText ? RichEdit->size() : QSize(d * kModule, ModuleHeight * kModule);
       QImage black(size.expandedTo(QSize(1, 1)), QImage::Format_RGB32);
       black.fill(Qt::black);
@@ -891,6 +905,7 @@ void TFormText::ArrangeEditor(int width, int height) {
   Panel1->move(std::max(0, (panel2Width - Panel1->width()) / 2), 2);
   ImagePreview->move(Panel1->x() + 2, Panel1->y() + Panel1->height() + 5);
   Panel2->resize(panel2Width, std::max(panelsHeight, ImagePreview->y() + ImagePreview->height() + 4));
+  if (DDayMode()) FitDDayPanes();
 
   // 11: the preview.
   RefreshPreview();

@@ -33,6 +33,7 @@ class QTextEdit;
 class QToolButton;
 class TUpDown;
 class TextImagePictureView;
+class TFormTextImage;
 
 // A colour label of the tool bar: painted in its colour, clicked to apply it.
 class TColourLabel : public QLabel {
@@ -114,18 +115,32 @@ class TFormText : public QDialog {
   bool ConfirmSaveText();
   bool FormCloseQuery();
 
-  // --- D-Day mode, picture and preview (to come): hooks the commands above call ---
+  // --- D-Day mode, picture and preview ---
+  // Resets the editor in D-Day mode after the save question (New, a kind change and the D-Day
+  // open call it while the D-Day mark is set).
   void NDDayClick();
+  // Chooses the picture of the picture pane ("..." beside Edit5).
   void SpeedButtonPathClick();
+  // Writes the scratch set in the system folder and shows the rendered image under the panes
+  // (SBPreview and the arrows of UpDownY).
   void SBPreviewClick();
-  // Opens a D-Day pane file into pane 2; false while D-Day mode is not built.
+  // Renders the scratch set whose first pane file is `path` and draws the preview.
+  void RenderPreview(const QString& path);
+  // Sizes ImagePreview for the image and fills it with the pane colours.
+  void PaintPreviewBackground();
+  // Copies the rendered image (Imagetemp) into the preview, shifted by (x, y).
+  void DrawShiftedPreview(int x, int y);
+  // Opens a D-Day pane file into pane 2 and switches D-Day mode on; false, with the editor
+  // unchanged, when the file cannot be read.
   bool OpenDDayText(const QString& path);
-  // Saves the D-Day text under its fixed names; false while D-Day mode is not built.
+  // Saves the D-Day text under its fixed names (Data/DDay.lag2, .rbc, .bzp).
   bool SaveDDayText();
   // After an open: writes the scratch set in the system folder and refreshes the preview.
   void RefreshPreviewAfterOpen();
-  // After a layout change: refreshes the preview.
+  // After a layout change: refreshes the preview (quietly: no message boxes).
   void RefreshPreview();
+  // The picture the picture pane shows in D-Day mode: Sys/DDay.bmp as the renderer draws it.
+  QImage DDayPicture() const;
 
   // --- the file dialogs (tests replace them) ---
   struct OpenChoice {
@@ -134,6 +149,8 @@ class TFormText : public QDialog {
   };
   std::function<OpenChoice(const QString& folder, const QString& current)> AskOpenFile;
   std::function<QString(const QString& folder, const QString& proposed)> AskSaveFile;
+  // The picture chooser of the picture pane: the chosen file, or "" when cancelled.
+  std::function<QString(const QString& folder)> AskPictureFile;
 
   // --- state ---
   TextImageLayout Layout;  // the layout being edited
@@ -248,8 +265,16 @@ class TFormText : public QDialog {
   // An empty image of kind 0 with one page (New, and the kind change before its kind is set).
   void ResetLayoutToBasic();
 
+  // D-Day mode and preview helpers.
+  void ResetDDayMode();
+  void FitDDayPanes();
+  void PrepareRenderer(TFormTextImage& renderer) const;
+  static QColor LedColourOf(uint32_t value);
+
   int shownKind_ = 0;  // the kind the panes hold (reselected when a kind change is cancelled)
   bool arranging_ = false;
+  bool quietLayout_ = false;  // no message boxes while the preview refreshes by itself
+  bool previewing_ = false;
 };
 
 class TFormMain;

@@ -32,14 +32,6 @@ QString text(const char* key) { return FormMain ? FormMain->LangText(QLatin1Stri
 QColor colourOf(uint32_t value) { return QColor(value & 0xFF, (value >> 8) & 0xFF, (value >> 16) & 0xFF); }
 uint32_t valueOf(const QColor& c) { return c.red() | (c.green() << 8) | (c.blue() << 16); }
 
-// The LED colour a stored background stands for: one of the four, any other colour is black.
-QColor ledColour(uint32_t value) {
-  const QColor c = colourOf(value);
-  for (const QColor& led : {QColor(255, 0, 0), QColor(0, 255, 0), QColor(255, 255, 0)})
-    if (c == led) return led;
-  return QColor(0, 0, 0);
-}
-
 bool blank(const QTextEdit* pane) { return pane->toPlainText().trimmed().isEmpty(); }
 
 std::optional<QByteArray> readAll(const QString& path) {
@@ -49,6 +41,14 @@ std::optional<QByteArray> readAll(const QString& path) {
 }
 
 }  // namespace
+
+// The LED colour a stored background stands for: one of the four, any other colour is black.
+QColor TFormText::LedColourOf(uint32_t value) {
+  const QColor c = colourOf(value);
+  for (const QColor& led : {QColor(255, 0, 0), QColor(0, 255, 0), QColor(255, 255, 0)})
+    if (c == led) return led;
+  return QColor(0, 0, 0);
+}
 
 bool TFormText::ConfirmSaveText() {
   bool unsaved = false;
@@ -151,9 +151,9 @@ bool TFormText::OpenTextImage(const QString& path, bool dday) {
   for (int k = 0; k < 3; ++k)
     if (panes[k]) RichTextFile::read(*panes[k], Pane(k)->document());
   if (pictureKind) {
-    SetPaneBackground(1, ledColour(record.paneColour(2)));
+    SetPaneBackground(1, LedColourOf(record.paneColour(2)));
   } else {
-    for (int k = 0; k < 3; ++k) SetPaneBackground(k, ledColour(record.paneColour(k + 1)));
+    for (int k = 0; k < 3; ++k) SetPaneBackground(k, LedColourOf(record.paneColour(k + 1)));
   }
   const int p = std::clamp<int>(record.Pages, 1, 9);
   {
@@ -231,10 +231,10 @@ bool TFormText::BuildLayoutRecord(TextImageLayout* record) {
     QString error;
     const std::optional<QByteArray> bytes = AnsiText::encode(name, &error);
     if (!bytes) {
-      ShowNotice(error);
+      if (!quietLayout_) ShowNotice(error);
       return false;
     }
-    if (bytes->size() > TextImageLayout::kPictureNameSize) {
+    if (bytes->size() > TextImageLayout::kPictureNameSize && !quietLayout_) {
       const QString m52 = text("Message52"), m53 = text("Message53");
       ShowMessageForm(QStringLiteral("\r\n") + m52 + QStringLiteral("\r\n\r\n") + m53 + QStringLiteral("\r\n"),
                       text("MessageButton04"), QString(), QString(), static_cast<int>(m53.size()) - 2, 5, 1, Qt::black);
@@ -266,13 +266,7 @@ bool TFormText::WriteLayoutAndImage(const QString& path) {
   const int kind = Layout.ScreenKind;
   const int count = Layout.PaneCount;
   TFormTextImage renderer(this);
-  renderer.move(0, 0);
-  renderer.DDayMode = DDayMode();
-  renderer.ModuleWidth = ModuleWidth;
-  renderer.ModuleHeight = ModuleHeight;
-  renderer.AppDir = AppDir;
-  renderer.ImageDir = ImageDir;
-  renderer.SysDir = SysDir;
+  PrepareRenderer(renderer);
   bool loaded = true;
   if (kind != ScreenPictureText && kind != ScreenVertPictureText) loaded = renderer.LoadPane(1, path);
   if (loaded && count > 1) loaded = renderer.LoadPane(2, files.Pane2);

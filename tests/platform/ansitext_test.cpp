@@ -50,3 +50,11 @@ TEST(AnsiText, FixedFieldsAreCutAndZeroFilled) {
 }
 
 }  // namespace
+
+TEST(AnsiText, WansungBecomesJohab) {
+  const QByteArray wansung = AnsiText::encode(QString::fromUtf8("09시 현재")).value();
+  EXPECT_EQ(AnsiText::wansungToJohab(wansung).value(), QByteArray::fromHex("3039afa120d165b881"));
+  EXPECT_EQ(AnsiText::wansungToJohab(QByteArray()).value(), QByteArray());
+  // A lead byte without its second byte is no text.
+  EXPECT_FALSE(AnsiText::wansungToJohab(QByteArray("a\xB0", 2)));
+}

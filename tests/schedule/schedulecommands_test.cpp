@@ -14,6 +14,7 @@
 #include <QTimer>
 #include <QToolButton>
 
+#include "platform/bitmapfile.h"
 #include "schedule/schedulecommands.h"
 #include "schedule/schedulefile.h"
 #include "schedule/schedulegrid.h"
@@ -82,7 +83,13 @@ class ScheduleCommandsTest : public testenv::ProgramFolderTest {
     layout.PaneCount = 1;
     writeFile("Data/Text/" + name + ".lag", "{\\rtf1 x}");
     writeFile("Data/Text/" + name + ".rbc", layout.toBytes());
-    writeFile("Data/Text/" + name + ".bzp", "BM");
+    writeFile("Data/Text/" + name + ".bzp", blackBitmap(96 * pages, 32));
+  }
+  // A real 24-bit bitmap, so that the board data files built after a save can read it.
+  static QByteArray blackBitmap(int width, int height) {
+    QImage image(width, height, QImage::Format_RGB32);
+    image.fill(Qt::black);
+    return BitmapFile::encode(image);
   }
   // Opens a schedule file through the Open command.
   // The schedule in the grid counts as saved, so that no question comes first.
@@ -177,7 +184,7 @@ TEST_F(ScheduleCommandsTest, SaveQuestionGuardsNewOpenAndClose) {
 }
 
 TEST_F(ScheduleCommandsTest, SavedClosedReopenedAndSavedAgainIsByteIdentical) {
-  writeFile("Data/Image/p.bmp", "BM");
+  writeFile("Data/Image/p.bmp", blackBitmap(96, 32));
   writeTextImage("t", 2, 3);
   grid().item(1, 1)->setText("t.lag");
   ASSERT_TRUE(form->AddScheduleRow());

@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QSplitter>
+#include <QStyle>
 #include <QTableWidget>
 #include <QTextEdit>
 #include <QToolBar>
@@ -97,17 +98,18 @@ struct OptionCase {
   int flagMultiComm, showQiraAddress, moduleWidth, showFormAni, showQiraView, serverDataSetup, qidrType;
   // expectations
   bool sign, address, quality, infor, frame, ledScreen;
-  int panel3, frameTop, panelControl, previewTop, setupTop, showLeft, onlineLeft, formWidth;
+  bool show;
+  int panel3, frameTop, panelControl, previewTop, setupTop, formWidth;
 };
 
 TEST_F(LayoutTest, OptionSettingsDecideVisibilityAndPlaces) {
   const OptionCase cases[] = {
-      // name          FMC addr  MW ani view srv typ  sign  addr   qual   infor  frame  led    P3  frm  PC  prv  set show onl FW
-      {"single",         0, 1,   6, 1, 1, 1, 1,   false, true,  true,  true,  true,  true,  343, 279, 316, 186, 248, 320, 400, 2},
-      {"board list",     1, 1,   6, 1, 1, 1, 1,   true,  false, true,  true,  true,  true,  343, 279, 316, 186, 248, 320, 400, 2},
-      {"divided",        2, 0,   6, 1, 1, 1, 1,   false, false, false, false, true,  true,  217, 153, 316, 186, 248, 320, 400, 2},
-      {"wide board",     0, 0,  33, 1, 0, 0, 1,   false, false, false, true,  true,  false, 280, 216, 250, 122, 184, -1,  320, 2},
-      {"32 wide",        0, 0,  32, 0, 0, 0, 0,   false, false, true,  true,  false, false, 280, 279, 250, 122, 184, -1,  320, 1},
+      // name          FMC addr  MW ani view srv typ  sign  addr   qual   infor  frame  led    show   P3  frm  PC  prv  set FW
+      {"single",         0, 1,   6, 1, 1, 1, 1,   false, true,  true,  true,  true,  true,  true,  343, 279, 316, 186, 248, 2},
+      {"board list",     1, 1,   6, 1, 1, 1, 1,   true,  false, true,  true,  true,  true,  true,  343, 279, 316, 186, 248, 2},
+      {"divided",        2, 0,   6, 1, 1, 1, 1,   false, false, false, false, true,  true,  true,  217, 153, 316, 186, 248, 2},
+      {"wide board",     0, 0,  33, 1, 0, 0, 1,   false, false, false, true,  true,  false, false, 280, 216, 250, 122, 184, 2},
+      {"32 wide",        0, 0,  32, 0, 0, 0, 0,   false, false, true,  true,  false, false, false, 280, 279, 250, 122, 184, 1},
   };
   for (const OptionCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -140,19 +142,45 @@ TEST_F(LayoutTest, OptionSettingsDecideVisibilityAndPlaces) {
     EXPECT_EQ(form->PanelControl->height(), c.panelControl);
     EXPECT_EQ(form->SpeedButtonPreview->y(), c.previewTop);
     EXPECT_EQ(form->BitBtnQIRASetup->y(), c.setupTop);
-    EXPECT_EQ(shown(form->NShow), c.showLeft >= 0);
-    if (c.showLeft >= 0) {
-      EXPECT_EQ(form->NShow->x(), c.showLeft);
-    }
+    EXPECT_EQ(shown(form->NShow), c.show);
     EXPECT_FALSE(shown(form->NSchedule));
-    EXPECT_EQ(form->NOnline->x(), c.onlineLeft);
-    EXPECT_EQ(form->NQuality->x(), c.onlineLeft + 80);
-    EXPECT_EQ(form->NHelp->x(), c.onlineLeft + 160);
+    // The visible toolbar buttons stand side by side from the left, each at least 80 wide.
+    {
+      int left = 0;
+      for (QToolButton* b : {form->NFile, form->NEdit, form->NOption, form->NFormat, form->NShow, form->NOnline,
+                             form->NQuality, form->NHelp}) {
+        if (!shown(b)) continue;
+        EXPECT_EQ(b->x(), left) << b->objectName().toStdString();
+        EXPECT_GE(b->width(), 80) << b->objectName().toStdString();
+        left += b->width();
+      }
+    }
     EXPECT_EQ(s.Main.FormWidth, c.formWidth);
     for (QAction* a : {form->NTempSetup, form->mmQIRAImage, form->mmFont})
       EXPECT_EQ(a->isVisible(), c.formWidth == 2) << a->objectName().toStdString();
     // Whatever the options, the visible buttons of the right column stay apart.
     expectNoOverlap(form->PanelBitBtn);
+  }
+}
+
+// The drop-down arrow sits in the bottom right corner of a toolbar button; the centred caption
+// ends before it, in either language.
+TEST_F(LayoutTest, ToolbarCaptionsEndBeforeTheirArrows) {
+  for (const char* language : {"korea", "english"}) {
+    SCOPED_TRACE(language);
+    form->LoadLanguage(language);
+    settle();
+    int left = 0;
+    for (QToolButton* b : {form->NFile, form->NEdit, form->NOption, form->NFormat, form->NShow, form->NOnline,
+                           form->NQuality, form->NHelp}) {
+      if (!shown(b)) continue;
+      ASSERT_FALSE(b->text().isEmpty()) << b->objectName().toStdString();
+      const int arrowLeft = b->width() + 4 - b->style()->pixelMetric(QStyle::PM_MenuButtonIndicator, nullptr, b);
+      const int textRight = (b->width() + b->fontMetrics().horizontalAdvance(b->text())) / 2;
+      EXPECT_LT(textRight, arrowLeft) << b->text().toStdString();
+      EXPECT_EQ(b->x(), left) << b->text().toStdString();
+      left += b->width();
+    }
   }
 }
 
@@ -254,8 +282,9 @@ TEST_F(LayoutTest, ResizeRulesPlaceButtonsGridAndBoard) {
 
   // Board frame centred below the preview's caption strip.
   const int frameLeft = (form->PanelBoardMain->width() - form->PBoardSide->width()) / 2;
-  EXPECT_EQ(form->PBoardSide->x(), std::max(0, frameLeft));
-  EXPECT_GT(form->PBoardSide->y(), form->PanelShowName->height());
+  const QPoint frame = form->PBoardSide->mapTo(form->PanelBoardMain, QPoint(0, 0));
+  EXPECT_EQ(frame.x(), std::max(0, frameLeft));
+  EXPECT_GT(frame.y(), form->PanelShowName->height());
   EXPECT_EQ(form->PanelPreView->height(),
             std::max(128, form->PBoardSide->height() + form->PanelShowName->height() + 14));
 

@@ -6,6 +6,9 @@
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QThread>
+#include <QTcpServer>
+
+#include <csignal>
 
 #include "platform/tick.h"
 #include "support/testenv.h"
@@ -35,6 +38,24 @@ class ProgramProcessTest : public testenv::ProgramFolderTest {
     const qint64 deadline = Tick::Now() + 15000;
     while (Tick::Now() < deadline) {
       if (readFile("orvelkam.ini").contains("[MsgInfo]") && QFileInfo::exists(path("Sys/RetryRun.ini"))) return true;
+      QThread::msleep(20);
+    }
+    return false;
+  }
+  // The text of every communication log file so far.
+  QByteArray logText() const {
+    QByteArray all;
+    for (const QFileInfo& f : QDir(path("Log")).entryInfoList({"*.log"}, QDir::Files, QDir::Name)) {
+      QFile file(f.filePath());
+      if (file.open(QIODevice::ReadOnly)) all += file.readAll();
+    }
+    return all;
+  }
+  template <class Condition>
+  bool waitFor(Condition condition) {
+    const qint64 deadline = Tick::Now() + 15000;
+    while (Tick::Now() < deadline) {
+      if (condition()) return true;
       QThread::msleep(20);
     }
     return false;
@@ -108,6 +129,97 @@ TEST_F(ProgramProcessTest, HandEditedSettingsSurviveAStartAndAClose) {
   EXPECT_TRUE(after.contains("[Site]\r\nOwner=" + korean + "\r\nNote = keep   spacing  \r\n[PLC]\r\nPLCAddr3=12\r\n"));
   EXPECT_TRUE(after.contains("\r\nDivPort4=/dev/ttyUSB0\r\n"));
   EXPECT_FALSE(after.contains("PLCLen1"));
+}
+
+// A missing program folder is made with its parents, and the program runs and saves in it.
+TEST_F(ProgramProcessTest, MissingProgramFolderIsCreatedWithItsParents) {
+  const QString folder = home() + "not/yet/there/";
+  env_.insert("ORVELKAM_HOME", folder);
+  QProcess p;
+  startProgram(p);
+  ASSERT_TRUE(waitFor([&] {
+    QFile ini(folder + "orvelkam.ini");
+    return ini.open(QIODevice::ReadOnly) && ini.readAll().contains("[MsgInfo]") &&
+           QFileInfo::exists(folder + "Sys/RetryRun.ini");
+  }));
+  for (const char* f : {"Data/Text", "Sys/Backup", "SD_Memory", "Log"}) EXPECT_TRUE(QDir(folder + f).exists()) << f;
+  p.terminate();
+  ASSERT_TRUE(p.waitForFinished(15000));
+  EXPECT_EQ(p.exitCode(), 0);
+  EXPECT_TRUE(QFileInfo::exists(folder + "Sys/group.ini"));
+  EXPECT_FALSE(QFileInfo::exists(path("notices.txt")));
+}
+
+// A program folder that cannot be made (a regular file stands in its path) ends the program
+// at once with a notice that names the folder and the reason, and a non-zero status.
+TEST_F(ProgramProcessTest, UncreatableProgramFolderIsReportedAndEndsTheProgram) {
+  writeFile("plain-file", "x");
+  struct Case {
+    const char* name;
+    QString folder;
+  };
+  const Case cases[] = {{"below a regular file", home() + "plain-file/program/"},
+                        {"a regular file itself", home() + "plain-file/"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    QFile::remove(path("notices.txt"));
+    env_.insert("ORVELKAM_HOME", c.folder);
+    QProcess p;
+    startProgram(p);
+    ASSERT_TRUE(p.waitForFinished(15000));
+    EXPECT_EQ(p.exitStatus(), QProcess::NormalExit);
+    EXPECT_NE(p.exitCode(), 0);
+    const QString notice = QString::fromUtf8(readFile("notices.txt"));
+    EXPECT_TRUE(notice.startsWith(QString::fromUtf8("확인\t"))) << notice.toStdString();
+    EXPECT_TRUE(notice.contains(c.folder)) << notice.toStdString();
+    EXPECT_TRUE(notice.contains("Not a directory")) << notice.toStdString();
+  }
+  EXPECT_EQ(readFile("plain-file"), "x");
+}
+
+// SIGTERM while a start-up box is on screen (a serial port that does not open, a relay port
+// that is taken): the box closes, the closing steps run and the program ends with 0.
+TEST_F(ProgramProcessTest, SigtermWithAStartUpBoxOpenClosesProperly) {
+  QTcpServer taken;
+  ASSERT_TRUE(taken.listen(QHostAddress::Any, 0));
+  const QByteArray port = QFile::encodeName(home()) + "no-such-port";
+  struct Case {
+    const char* name;
+    QByteArray settings;
+    QByteArray failureLine;  // the red log line written just before the box
+  };
+  const Case cases[] = {
+      {"serial port",
+       "[USER]\r\nFlagMultiComm=0\r\nSvrCommErrMsg=1\r\n[Main]\r\nComKind=0\r\nReceiveAuto=0\r\nPortUse1=" + port +
+           "\r\n",
+       port + " : 115,200bps, 8, 1, N - OPEN [FAIL]"},
+      {"relay port",
+       "[USER]\r\nFlagMultiComm=0\r\n[Main]\r\nComKind=1\r\nReceiveAuto=0\r\nReceiveData=2\r\nServerPort=" +
+           QByteArray::number(taken.serverPort()) + "\r\nLang=english\r\n",
+       "Data ServerPort is not open. - [FAIL]"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    QFile::remove(path("Sys/group.ini"));
+    QDir(path("Log")).removeRecursively();
+    writeFile("orvelkam.ini", c.settings);
+    QProcess p;
+    startProgram(p);
+    // The settings of the start are written before the box comes.
+    ASSERT_TRUE(waitFor([&] { return logText().contains(c.failureLine); })) << logText().toStdString();
+    ASSERT_TRUE(readFile("orvelkam.ini").contains("[MsgInfo]"));
+    ASSERT_TRUE(QFile::remove(path("orvelkam.ini")));
+    ASSERT_FALSE(QFileInfo::exists(path("Sys/group.ini")));
+    ::kill(static_cast<pid_t>(p.processId()), SIGTERM);
+    ASSERT_TRUE(p.waitForFinished(15000));
+    EXPECT_EQ(p.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(p.exitCode(), 0);
+    EXPECT_TRUE(readFile("orvelkam.ini").contains("[MsgInfo]"));
+    EXPECT_TRUE(QFileInfo::exists(path("Sys/group.ini")));
+    const QByteArray log = logText();
+    EXPECT_TRUE(log.contains("Exit OrvelKam Program") || log.contains("OrvelKam Program Exit")) << log.toStdString();
+  }
+  EXPECT_FALSE(QFileInfo::exists(path("notices.txt")));
 }
 
 }  // namespace

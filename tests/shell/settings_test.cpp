@@ -154,8 +154,11 @@ TEST_F(SettingsTest, WriterOrderAndTrailingBlanks) {
   for (const char* key : {"LastTotSchName", "SendInforImage", "HomePage", "Email", "SvrCommReset", "EntUserFont",
                           "MaxValue6", "PLCAddr1"})
     EXPECT_EQ(value(out, key), "<absent>") << key;
-  // Every written key: 30 + 84 + 21 + 13 + 139 + 16 + 45 + 128 lines plus 8 headers.
-  EXPECT_EQ(out.count("\r\n"), 476 + 8);
+  // The picture editor comes after the designed keys of Main.
+  EXPECT_LT(out.indexOf("\nDivCount="), out.indexOf("\nPictureEditor=\r\n"));
+  EXPECT_LT(out.indexOf("\nPictureEditor="), out.indexOf("[D-Day]"));
+  // Every written key: 30 + 85 + 21 + 13 + 139 + 16 + 45 + 128 lines plus 8 headers.
+  EXPECT_EQ(out.count("\r\n"), 477 + 8);
 }
 
 TEST_F(SettingsTest, ReadOnlyKeysAndUnknownPartsSurviveASave) {

@@ -1,6 +1,7 @@
 #include "support/boardemulator.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QProcess>
 #include <QSerialPort>
@@ -8,6 +9,9 @@
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTemporaryDir>
+#include <QTimer>
+
+#include <cmath>
 
 #include "link/commands.h"
 #include "platform/tick.h"
@@ -218,13 +222,30 @@ void BoardEmulator::dropConnection() {
 }
 
 void BoardEmulator::received(const QByteArray& bytes) {
+  if (lineRate_ > 0) {
+    // The bytes reach the board when the line has carried them after what came before.
+    if (!lineClock_) {
+      lineClock_ = std::make_unique<QElapsedTimer>();
+      lineClock_->start();
+    }
+    const double now = lineClock_->nsecsElapsed() / 1e6;
+    const double wire = bytes.size() * 10 * 1000.0 / lineRate_;
+    lineFreeAt_ = std::max(lineFreeAt_, now) + wire;
+    lineBusyMs_ += wire;
+  }
   for (BoardFrame& f : decoder_.feed(bytes)) {
     frames_.push_back(f);
+    if (onFrame) onFrame(frames_.back());
     answer(frames_.back());
   }
 }
 
 void BoardEmulator::answer(const BoardFrame& f) {
+  if (closeOnFrame_ && *closeOnFrame_ + 1 == frames_.size()) {
+    closeOnFrame_.reset();
+    dropConnection();
+    return;
+  }
   if (mode_ == Mode::Close) {
     dropConnection();
     return;
@@ -238,7 +259,36 @@ void BoardEmulator::answer(const BoardFrame& f) {
   const auto it = replies_.find(f.command);
   const QByteArray data = it != replies_.end() ? it->second : defaultReply_;
   const auto code = replyCodes_.find(f.command);
-  sendRaw(BuildBoardReply(options_, f.address, code != replyCodes_.end() ? code->second : f.command, data));
+  uint8_t replyCode = code != replyCodes_.end() ? code->second : f.command;
+  if (mode_ == Mode::Refuse) replyCode = f.command == 0x31 ? 0x32 : 0x31;
+  reply(BuildBoardReply(options_, f.address, replyCode, data));
+}
+
+void BoardEmulator::reply(const QByteArray& bytes) {
+  if (lineRate_ <= 0 || !lineClock_) {
+    sendRaw(bytes);
+    return;
+  }
+  const double wire = bytes.size() * 10 * 1000.0 / lineRate_;
+  lineBusyMs_ += wire;
+  held_.emplace_back(lineFreeAt_ + wire, bytes);
+  if (!heldTimer_) {
+    heldTimer_ = new QTimer(this);
+    heldTimer_->setSingleShot(true);
+    heldTimer_->setTimerType(Qt::PreciseTimer);
+    connect(heldTimer_, &QTimer::timeout, this, [this] { sendDue(); });
+  }
+  sendDue();
+}
+
+void BoardEmulator::sendDue() {
+  const double now = lineClock_->nsecsElapsed() / 1e6;
+  while (!held_.empty() && held_.front().first <= now) {
+    sendRaw(held_.front().second);
+    held_.pop_front();
+  }
+  if (!held_.empty() && !heldTimer_->isActive())
+    heldTimer_->start(std::max(0, int(std::ceil(held_.front().first - now))));
 }
 
 bool BoardEmulator::waitForFrames(size_t n, int ms) {

@@ -3,13 +3,16 @@
 // framings (CRC, DLE stuffing, end byte 0x03 or 0x05), records every frame it got and
 // answers like a board, with the command's own code, in the framing and options it is given.
 // It listens on loopback TCP or sits on the board end of a socat pseudo-terminal pair, and
-// can stay silent, drop replies or close the connection.
+// can stay silent, drop replies, refuse (answer with another code) or close the connection,
+// and can hold its replies to the pace of a serial line.
 #include <QByteArray>
 #include <QObject>
 #include <QPointer>
 #include <QString>
 
 #include <cstdint>
+#include <functional>
+#include <deque>
 #include <map>
 #include <memory>
 #include <optional>
@@ -17,11 +20,13 @@
 
 #include "link/frame.h"
 
+class QElapsedTimer;
 class QProcess;
 class QSerialPort;
 class QTcpServer;
 class QTcpSocket;
 class QTemporaryDir;
+class QTimer;
 
 namespace testenv {
 
@@ -63,7 +68,8 @@ QByteArray BuildBoardReply(const frame::Options& options, uint8_t address, uint8
 
 class BoardEmulator : public QObject {
  public:
-  enum class Mode { Answer, Silent, Close };
+  // Refuse: every reply carries a code no command has (0x31), as a confused board would send.
+  enum class Mode { Answer, Silent, Close, Refuse };
 
   // options: the framing, CRC and DLE settings the board uses.
   explicit BoardEmulator(const frame::Options& options, QObject* parent = nullptr);
@@ -90,10 +96,22 @@ class BoardEmulator : public QObject {
   void setDefaultReply(const QByteArray& data) { defaultReply_ = data; }
   // Answers a command with another reply code (a board that confused its replies).
   void setReplyCode(uint8_t command, uint8_t replyCode) { replyCodes_[command] = replyCode; }
+  // Called with every frame as it arrives, before the board answers it (a test may change the
+  // board's mode there, for example to fall silent from the n-th frame on).
+  std::function<void(const BoardFrame&)> onFrame;
   // Sends bytes to the program as they are.
   void sendRaw(const QByteArray& bytes);
   // Closes the connection to the program (TCP client, or the pseudo-terminal end).
   void dropConnection();
+
+  // The connection is closed, unanswered, when the frame with this index (counted over the
+  // whole run, from 0) arrives; once.
+  void closeOnFrame(size_t index) { closeOnFrame_ = index; }
+  // Line rate in bit/s (10 bits a byte): each reply is held until the frame it answers, and
+  // then the reply itself, would have crossed a line of that rate. 0 answers at once.
+  void setLineRate(int bitsPerSecond) { lineRate_ = bitsPerSecond; }
+  // The time the frames and replies so far would have taken on the line, in milliseconds.
+  double lineBusyMs() const { return lineBusyMs_; }
 
   const std::vector<BoardFrame>& frames() const { return frames_; }
   void clearFrames() { frames_.clear(); }
@@ -104,6 +122,9 @@ class BoardEmulator : public QObject {
  private:
   void received(const QByteArray& bytes);
   void answer(const BoardFrame& f);
+  // Sends a reply now, or at its time on the line when a line rate is set.
+  void reply(const QByteArray& bytes);
+  void sendDue();
 
   frame::Options options_;
   BoardFrameDecoder decoder_;
@@ -117,6 +138,15 @@ class BoardEmulator : public QObject {
   QTcpServer* server_ = nullptr;
   QPointer<QTcpSocket> client_;
   QSerialPort* serial_ = nullptr;
+  // Line-rate pacing: the moment (ms on lineClock_) the line to the board is free again, and the
+  // replies waiting for their moment.
+  std::optional<size_t> closeOnFrame_;
+  int lineRate_ = 0;
+  double lineFreeAt_ = 0;
+  double lineBusyMs_ = 0;
+  std::unique_ptr<QElapsedTimer> lineClock_;
+  std::deque<std::pair<double, QByteArray>> held_;
+  QTimer* heldTimer_ = nullptr;
 };
 
 // A socat pseudo-terminal pair: the program opens one end, the emulator the other.

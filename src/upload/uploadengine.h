@@ -1,0 +1,89 @@
+#pragma once
+// The upload of one target over a link its caller has opened: the schedule block as
+// segments, the animation files the user chose to send again and the frame files as blocks,
+// each block awaited and acknowledged, with a progress window, three retries a block, the
+// reconnection of a lost TCP link and a cancel button.
+//
+// The plain parts (block cutting, the plan of files) need no window; SendBoardDataFiles runs
+// them against the main window's link, tables and progress window.
+#include <QByteArray>
+#include <QString>
+
+#include <cstdint>
+#include <span>
+#include <vector>
+
+#include "schedule/schedulerow.h"
+
+class TFormMain;
+
+// How a run ended. Done with confirmed false: every block went out, but some went where no
+// reply is given (the broadcast address, or a board set to send none), so nobody can say
+// that the board took them.
+enum class UploadOutcome { Done, Failed, Cancelled };
+
+struct UploadResult {
+  UploadOutcome outcome = UploadOutcome::Failed;
+  bool confirmed = true;
+};
+
+namespace upload {
+
+// Running block numbers and block indexes travel as 16-bit numbers: no sequence may hold more.
+inline constexpr int64_t kMaxBlocksInSequence = 65535;
+// The segment count of the schedule block travels in one byte.
+inline constexpr int kMaxSegments = 255;
+
+// Blocks of a file of `size` bytes: rounded up; on a 512-byte link an odd count gets one more
+// block, so that such a link always carries an even number of blocks.
+int64_t FileBlockCount(int64_t size, int packetSize);
+// Block `index` of a file: packetSize bytes, zero-filled past the file's end.
+QByteArray FileBlock(const QByteArray& file, int64_t index, int packetSize);
+// Segments of the schedule block: rounded up, the last one holding the rest.
+int SegmentCount(int64_t length, int packetSize);
+
+// One file of an upload, in the order sent.
+struct PlannedFile {
+  enum Kind { Animation, Frame, LowerFrame };
+  Kind kind = Frame;
+  int fileNumber = 0;     // for the progress: 1 is the schedule block, then 2, 3, ...
+  QString path;           // full path; empty for a name that is not a bare file name
+  QString fileName;       // the name the missing-file box gives
+  QString shownName;      // "AniFile Data1", "FrameFile Data", "Small FrameFile Data"
+  uint8_t command = 0;    // CmdAnimationBlock or CmdFrameFileBlock
+  int selector = 0;       // animation row k: k; frame file 0; lower-zone frame file 1
+  bool send = true;       // an animation row whose SendFlag is clear is passed, not sent
+  bool toDivision = false;  // a divided display's division file: sent to address `division`
+  int division = 0;       // 0..3
+  bool pauseBefore = false;      // the third division's file waits the division change delay
+  bool restartsRunning = false;  // the running block number starts at 0 again here
+};
+
+struct UploadPlanInput {
+  bool divided = false;  // the divided display (FlagMultiComm 2)
+  int divCount = 0;      // divisions in use, at most 4
+  bool hasEntries = false;  // BoardScheduleEntryCount above 0
+  bool hasSplits = false;   // SplitZoneEntryCount above 0
+  QString videoFolder;      // full paths, without a trailing separator
+  QString sdMemoryFolder;
+};
+
+struct UploadPlan {
+  int animationRows = 0;  // A: every animation row, chosen or not
+  int fileCount = 0;      // n: the files the progress counts
+  std::vector<PlannedFile> files;
+};
+
+// The files of an upload from the schedule's rows.
+UploadPlan PlanUpload(std::span<const ScheduleRow> rows, const UploadPlanInput& in);
+
+// The longest run of consecutive running block numbers the plan needs, given each file's size
+// (-1 for a file that is missing; it counts none). A plan past kMaxBlocksInSequence is refused.
+int64_t LongestBlockSequence(const UploadPlan& plan, std::span<const int64_t> sizes, int packetSize);
+
+}  // namespace upload
+
+// Uploads the board data files to one target: isTcp says which link is open, address is the
+// board's (0xF0 the divided display's broadcast address), flag is not read, boardIndex names the
+// board in board-list mode. Every target's run ends with one summary line in the log.
+UploadResult SendBoardDataFiles(TFormMain& form, bool isTcp, uint8_t address, int flag, int boardIndex);
