@@ -7,6 +7,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QKeyEvent>
 #include <QFile>
 #include <QLineEdit>
 #include <QPainter>
@@ -301,6 +302,24 @@ TEST_F(GridEditingTest, EditorKeys) {
   enter(1, 3);
   key(13);
   EXPECT_EQ(cell(1, 3), "Left");
+}
+
+TEST_F(GridEditingTest, KeysInTheOpenListGoToTheEditorsHandler) {
+  newSchedule(2);
+  setCell(1, 1, {"a.jpg", {}});
+  GridCellEditor* e = enter(1, 6);
+  ASSERT_NE(e, nullptr);
+  auto press = [](QObject* target, int key) {
+    QKeyEvent event(QEvent::KeyPress, key, Qt::NoModifier);
+    QCoreApplication::sendEvent(target, &event);
+  };
+  press(e->view(), Qt::Key_Down);
+  press(e->view(), Qt::Key_Down);
+  press(e->lineEdit(), Qt::Key_X);  // typing changes nothing
+  EXPECT_EQ(e->currentText(), "2");
+  press(e->view(), Qt::Key_Return);
+  EXPECT_EQ(cell(1, 6), "2");
+  EXPECT_EQ(form->Schedule.CellEditor, nullptr);
 }
 
 TEST_F(GridEditingTest, ZoneOneDirectionOfANewRowOpensInEveryLanguage) {
