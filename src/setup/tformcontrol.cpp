@@ -5,7 +5,6 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QEvent>
-#include <QFile>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -14,25 +13,20 @@
 #include <QSlider>
 #include <QSpinBox>
 
-#include <cctype>
-
 #include "link/boardcommands.h"
 #include "setup/boarddispatch.h"
 #include "setup/brightnessblock.h"
 #include "setup/formparts.h"
+#include "setup/setupdialogkit.h"
 #include "shell/messageform.h"
 #include "shell/tformmain.h"
 
 using boardcmd::ParseDecimalNumber;
 using boardcmd::TrimRightBlanks;
+using setupkit::Make;
+using setupkit::MakeLabel;
 
 namespace {
-
-QLabel* MakeLabel(QWidget* parent, const char* name, const QRect& geometry, const QString& text = QString()) {
-  QLabel* l = Make<QLabel>(parent, name, geometry);
-  l->setText(text);
-  return l;
-}
 
 // A panel that shows a reading: a sunken frame with its text centred.
 QLabel* MakePanel(QWidget* parent, const char* name, const QRect& geometry) {
@@ -62,15 +56,6 @@ uint8_t TestPatternParameter(int item, bool redGreenReversed) {
   if (item == 1) return redGreenReversed ? 2 : 1;
   if (item == 2) return redGreenReversed ? 1 : 2;
   return static_cast<uint8_t>(item);
-}
-
-// One or two hexadecimal digits, as a board address; nothing for any other text.
-std::optional<uint8_t> ParseHexAddress(const QString& text) {
-  const QString t = TrimRightBlanks(text);
-  if (t.isEmpty() || t.size() > 2) return std::nullopt;
-  for (QChar c : t)
-    if (!isxdigit(c.unicode() < 128 ? c.toLatin1() : 'x')) return std::nullopt;
-  return static_cast<uint8_t>(t.toUInt(nullptr, 16));
 }
 
 QString Hex2(uint8_t b) { return QStringLiteral("%1").arg(b, 2, 16, QLatin1Char('0')).toUpper(); }
@@ -405,12 +390,8 @@ void TFormControl::BBrghjtConClick() {
   r.showErrorGroup = true;
   r.buttonSet = [this](bool enabled) { SetCommandButtons(enabled); };
   r.chooser = CBDisplay;
-  r.afterTargets = [this] {
-    // The parameter file holds the same schedule, whatever the boards answered.
-    const QString path = form_.Folders.AppDir + form_.Folders.SdMemoryDir + "/PARAM000.OVL";
-    form_.AccessParamFile(path, QFile::exists(path) ? 0 : 1);
-    form_.AccessParamFile(path, 2);
-  };
+  // The parameter file holds the same schedule, whatever the boards answered.
+  r.afterTargets = [this] { setupkit::RebuildParamFile(form_); };
   DispatchBoardCommand(form_, r);
 }
 
@@ -475,12 +456,11 @@ void TFormControl::btnCDSReadClick() {
 
 void TFormControl::btnChangeAddressClick() {
   if (Edit1->text().isEmpty() || Edit2->text().isEmpty()) return;
-  const std::optional<uint8_t> current = ParseHexAddress(Edit1->text());
-  const std::optional<uint8_t> next = ParseHexAddress(Edit2->text());
+  const std::optional<uint8_t> current = setupkit::ParseHexAddress(Edit1->text());
+  const std::optional<uint8_t> next = setupkit::ParseHexAddress(Edit2->text());
   if (!current || !next) {
-    const bool korean = form_.Settings.Main.Lang.toLower() == QLatin1String("korea");
-    ShowNotice(korean ? QStringLiteral("주소는 16진수 한두 자리(00 ~ FF)로 입력하십시오.")
-                      : QStringLiteral("Enter each address as one or two hexadecimal digits (00 to FF)."));
+    setupkit::ShowLocalNotice(form_, QStringLiteral("주소는 16진수 한두 자리(00 ~ FF)로 입력하십시오."),
+                              QStringLiteral("Enter each address as one or two hexadecimal digits (00 to FF)."));
     return;
   }
   // Over the single link in whatever state it is: nothing is opened or closed.

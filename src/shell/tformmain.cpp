@@ -28,6 +28,7 @@
 #include "platform/appdir.h"
 #include "platform/inifile.h"
 #include "setup/boardinfodialogs.h"
+#include "setup/setupmenus.h"
 #include "setup/tformcontrol.h"
 #include "schedule/schedulecommands.h"
 #include "shell/messageform.h"
@@ -90,6 +91,7 @@ void TFormMain::BuildControls() {
   ConnectUploadCommands(*this);
   ConnectMessageDialog(*this);
   ConnectBoardControl(*this);  // setup area: the control dialog's menu item and reply
+  ConnectSetupDialogs(*this);  // setup area: power time, temperature, link and other settings dialogs
   ConnectTextEditor(*this);
   connect(BtnInfor, &QPushButton::clicked, this, &TFormMain::BtnInforClick);
   connect(NBoardTime, &QAction::triggered, this, &TFormMain::BtnInforClick);

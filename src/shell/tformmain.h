@@ -260,6 +260,12 @@ class TFormMain : public QMainWindow {
   QString OutputStateText = QString(80, QLatin1Char('0'));
   // The link dialog's CDMA choice for this run; the link core keeps it.
   uint8_t& CdmaMode() { return LinkCtl.CdmaLink; }
+  // --- link settings and other settings dialogs (setup area) ---
+  // The CDMA group's modem and destination numbers and the modem's own port, for this run.
+  QString CdmaModemNumber, CdmaSendNumber;
+  SerialPort ComPort2;
+  // The other-settings dialog's system-information choice, for this run.
+  int32_t CrcModeIndex = 0;
 
   // --- live text messages (messages area) ---
   // Opens the message dialog; saves the settings and group names after it has closed.

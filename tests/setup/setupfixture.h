@@ -107,4 +107,22 @@ class SetupTest : public linktest::LinkTest {
   std::vector<BoardLinkRecord> records_;
 };
 
+// A setup test with one dialog D, opened (again) by open() with the main window's pointer
+// field set as its opener sets it.
+template <typename D, D* TFormMain::*OpenField>
+class DialogTest : public SetupTest {
+ protected:
+  void TearDown() override {
+    form().*OpenField = nullptr;
+    dialog_.reset();
+    SetupTest::TearDown();
+  }
+  D& open() {
+    dialog_ = std::make_unique<D>(form(), form_.get());
+    form().*OpenField = dialog_.get();
+    return *dialog_;
+  }
+  std::unique_ptr<D> dialog_;
+};
+
 }  // namespace setuptest
