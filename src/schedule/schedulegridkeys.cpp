@@ -9,6 +9,7 @@
 #include <QTableWidget>
 #include <QToolButton>
 
+#include "schedule/schedulecelldraw.h"
 #include "schedule/schedulecommands.h"
 #include "shell/tformmain.h"
 
@@ -93,6 +94,7 @@ class GridEvents : public QObject {
 }  // namespace
 
 void ConnectScheduleGrid(TFormMain& f) {
+  ConnectScheduleGridDrawing(*f.StringGrid);
   auto* events = new GridEvents(f);
   f.StringGrid->installEventFilter(events);
   f.StringGrid->viewport()->installEventFilter(events);

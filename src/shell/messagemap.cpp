@@ -56,8 +56,7 @@ bool TFormMain::event(QEvent* event) {
   return QMainWindow::event(event);
 }
 
-// Hooks of the areas that own these messages: the schedule grid's in-place list (WM_COMMAND)
-// and the preview (WM_PREVIEWSHOW, WM_PREVIEWDONE). They do nothing until those areas land.
-void TFormMain::WMCommand(MainMessage& message) { Q_UNUSED(message); }
+// Hooks of the preview (WM_PREVIEWSHOW, WM_PREVIEWDONE); they do nothing until it lands. The
+// schedule grid's in-place list handles WM_COMMAND (src/schedule/schedulegridcommit.cpp).
 void TFormMain::ShowPreviewItem(MainMessage& message) { Q_UNUSED(message); }
 void TFormMain::PreviewItemDone(MainMessage& message) { Q_UNUSED(message); }

@@ -59,6 +59,7 @@ class TFormLog;
 class TFormAbout;
 class TFormTransfer;
 class TFormQIRAType;
+class TFormScheduleTime;
 struct MainMessage;
 
 // The folder tree below the program folder. Every folder but DataDir is given without a
@@ -212,6 +213,16 @@ class TFormMain : public QMainWindow {
   void StringGridMouseUp();
   // The in-place editor of the current cell, opened by Enter (grid editing area).
   void OpenCellEditor(uint16_t& key);
+  // --- grid editing (schedule area): the in-place list's keys, its commit, the import hook ---
+  void CBEffectKeyDown(uint16_t& key, Qt::KeyboardModifiers shift);
+  void CBDirKeyDown(uint16_t& key, Qt::KeyboardModifiers shift);
+  // Writes the in-place list's chosen item into the current cell (a pick, or Enter).
+  void CommitGridPick();
+  // Destroys the in-place list and gives the grid the focus.
+  void CloseCellEditor();
+  // Imports the content kind chosen in the Contents Name list into the current row.
+  void ImportContent();
+  TFormScheduleTime* OpenScheduleTimeDialog = nullptr;
   QMenu* PopupMenu = nullptr;
   QAction *PUp = nullptr, *PDown = nullptr, *PAdd = nullptr, *PDelete = nullptr, *PDupe = nullptr,
           *PSave = nullptr, *PSaveAs = nullptr, *PClose = nullptr;
