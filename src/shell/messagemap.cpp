@@ -56,8 +56,6 @@ bool TFormMain::event(QEvent* event) {
   return QMainWindow::event(event);
 }
 
-// Hooks of the areas that own these messages: the schedule grid's in-place list (WM_COMMAND)
-// and the preview (WM_PREVIEWSHOW, WM_PREVIEWDONE). They do nothing until those areas land.
+// Hook of the schedule grid's in-place list (WM_COMMAND); it does nothing until that lands.
+// The preview's handlers (WM_PREVIEWSHOW, WM_PREVIEWDONE) live with the preview.
 void TFormMain::WMCommand(MainMessage& message) { Q_UNUSED(message); }
-void TFormMain::ShowPreviewItem(MainMessage& message) { Q_UNUSED(message); }
-void TFormMain::PreviewItemDone(MainMessage& message) { Q_UNUSED(message); }

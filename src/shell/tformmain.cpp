@@ -33,6 +33,7 @@
 #include "shell/messageform.h"
 #include "textimage/tformcdmatext.h"
 #include "upload/uploadcommands.h"
+#include "preview/previewmessages.h"
 #include "textimage/tformtext.h"
 
 TFormMain* FormMain = nullptr;
@@ -97,6 +98,7 @@ void TFormMain::BuildControls() {
   ConnectEnvDialog(*this);
   ConnectBoardInformationDialogs(*this);  // setup area: I/O state survey, about box, firmware upgrade
   ConnectColourTextEditor(*this);
+  ConnectPreview(*this);  // preview area: preview mode button and menu item
 
   // The window has no close box of its own: the exit button and menu item are its ways out.
   setWindowFlags((windowFlags() | Qt::CustomizeWindowHint) & ~Qt::WindowCloseButtonHint);
