@@ -53,11 +53,14 @@ void TFormPreview::ResetStepState() {
   SideZoneHeight = PaintBox->height();
 }
 
+// The hold is set before the first step, so that an item whose transition ends at once goes
+// straight to its hold.
 void TFormPreview::StartTimers(int holdMs) {
-  ImageTimer->setInterval(TickInterval);
-  ImageTimer->setEnabled(true);
   DisplayTimer->setEnabled(false);
   DisplayTimer->setInterval(holdMs);
+  ImageTimer->setInterval(TickInterval);
+  ImageTimer->setEnabled(true);
+  StepFrame();
 }
 
 void TFormPreview::PadStageToBoard() {
@@ -118,8 +121,6 @@ void TFormPreview::LoadAnimationItem(uint8_t start) {
   StageImage = BitPlanesToImage(main_.BoardFiles.PlaneBuffer, FrameWidth * s, FrameHeight * s, 4, m.ModuleWidth,
                                 m.ModuleHeight, ScanOrderOf(m.Direct));
   StageBuilt = true;
-  StepFrame();
-  if (disposed_) return;
   StartTimers(HoldTime == 0 ? 10 : HoldTime * 500);
 }
 
@@ -144,8 +145,6 @@ void TFormPreview::LoadPictureItem(uint8_t start) {
   PadStageToBoard();
   QuantiseStage(3);
   ResetStepState();
-  StepFrame();
-  if (disposed_) return;
   StartTimers(HoldTime == 0 ? 10 : HoldTime * 1000);
 }
 
@@ -199,8 +198,6 @@ void TFormPreview::LoadTextImageItem(uint8_t start) {
     MainZoneWidth = PaintBox->width() - 2 * side;
     SideZoneWidth = side;
   }
-  StepFrame();
-  if (disposed_) return;
   int hold = HoldTime == 0 ? 10 : HoldTime * 1000;
   if ((ItemScreenKind == 4 || ItemScreenKind == 5) && ItemRow.Zones[0].Pages > 1) {
     // The stepper holds each page itself.

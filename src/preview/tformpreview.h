@@ -115,6 +115,7 @@ class TFormPreview : public QWidget {
 
  private:
   void ResetStepState();
+  // Sets the hold, starts ImageTimer and draws the first step.
   void StartTimers(int holdMs);
   void StopTimers();
   void ReleaseStage();
