@@ -50,7 +50,10 @@ TFormPreview::TFormPreview(TFormMain& main, QWidget* owner) : QWidget(owner), ma
   SendToMain = [](uint32_t message, intptr_t wParam, intptr_t lParam) { SendMainMessage(message, wParam, lParam); };
 }
 
-TFormPreview::~TFormPreview() { main_.BoardFiles.Effects.RemoveObserver(decoderId_); }
+TFormPreview::~TFormPreview() {
+  // A preview that dies with the main window outlives the main window's members.
+  if (FormMain == &main_) main_.BoardFiles.Effects.RemoveObserver(decoderId_);
+}
 
 void TFormPreview::Dispose() {
   if (disposed_) return;
