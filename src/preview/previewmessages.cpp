@@ -51,7 +51,9 @@ int32_t CellNumber(const QTableWidget& grid, int row, int column, bool stay) {
   return ok ? number : 0;
 }
 
-TFormPreview* MakePreview(TFormMain& form, QWidget* panel) {
+}  // namespace
+
+TFormPreview* PlacePreview(TFormMain& form, QWidget* panel) {
   auto* preview = new TFormPreview(form, panel);
   if (!panel->layout()) {
     auto* layout = new QVBoxLayout(panel);
@@ -62,12 +64,10 @@ TFormPreview* MakePreview(TFormMain& form, QWidget* panel) {
   return preview;
 }
 
-void DropPreview(QPointer<TFormPreview>& slot) {
+void DisposePreview(QPointer<TFormPreview>& slot) {
   if (slot) slot->Dispose();
   slot = nullptr;
 }
-
-}  // namespace
 
 ScheduleRow PreviewRowOfGrid(TFormMain& form, int gridRow) {
   ScheduleRow row;
@@ -255,13 +255,13 @@ void TFormMain::SpeedButtonPreviewClick(QObject* sender) {
     const QString ext = content.contains('.') ? content.mid(content.lastIndexOf('.')).toLower() : QString();
     if (ext == ".sml" || ext == ".mid") {
       if (!content.isEmpty() && content != " ") {
-        DropPreview(PreviewForms[1]);
-        PreviewForms[1] = MakePreview(*this, PanelMidBoard);
+        DisposePreview(PreviewForms[1]);
+        PreviewForms[1] = PlacePreview(*this, PanelMidBoard);
       }
       const QString second = CellText(*StringGrid, row, 2);
       if (!second.isEmpty() && second != " ") {
-        DropPreview(PreviewForms[2]);
-        PreviewForms[2] = MakePreview(*this, PanelSmlBoard);
+        DisposePreview(PreviewForms[2]);
+        PreviewForms[2] = PlacePreview(*this, PanelSmlBoard);
       }
       for (QWidget* panel : {PanelSmlBoard, PanelMidBoard}) {
         panel->raise();
@@ -269,10 +269,10 @@ void TFormMain::SpeedButtonPreviewClick(QObject* sender) {
         panel->update();
       }
     } else {
-      DropPreview(PreviewForms[0]);
+      DisposePreview(PreviewForms[0]);
       PanelMidBoard->hide();
       PanelSmlBoard->hide();
-      PreviewForms[0] = MakePreview(*this, PanelBoard);
+      PreviewForms[0] = PlacePreview(*this, PanelBoard);
       PanelBoard->raise();
       PanelBoard->show();
       PanelBoard->update();
@@ -285,7 +285,7 @@ void TFormMain::SpeedButtonPreviewClick(QObject* sender) {
     PanelBoard->raise();
     PanelBoard->show();
     PanelBoard->update();
-    for (auto& slot : PreviewForms) DropPreview(slot);
+    for (auto& slot : PreviewForms) DisposePreview(slot);
     for (QWidget* w : locked)
       if (w) w->setEnabled(true);
     if (mmQIRAShow) mmQIRAShow->setEnabled(true);

@@ -82,6 +82,10 @@ TEST_F(PreviewModeTest, ThreeRowsPlayInTurnAndWrap) {
   EXPECT_EQ(main_->PreviewForms[0]->PaintBox->size(), QSize(192, 64));
   EXPECT_FALSE(main_->StringGrid->isEnabled());
   if (qEnvironmentVariableIsSet("PREVIEW_SHOT")) {
+    if (qEnvironmentVariableIsSet("PREVIEW_SHOT_LANG")) {
+      main_->LoadLanguage(qEnvironmentVariable("PREVIEW_SHOT_LANG"));
+      main_->ApplyLanguageTexts();
+    }
     main_->resize(1100, 760);
     main_->show();
     main_->FormResize();
