@@ -1,7 +1,23 @@
 #include "messages/messagepreview.h"
 
-// The preview windows and their engine are not part of the program yet: both calls do nothing
-// until they are, and the dialog's board panel stays black.
-void StartMessagePreview(TFormMain&, QWidget*, QWidget*, const ScheduleRow&, uint8_t) {}
+#include "preview/previewmessages.h"
+#include "preview/tformpreview.h"
+#include "shell/tformmain.h"
 
-void StopMessagePreview(TFormMain&) {}
+void StartMessagePreview(TFormMain& form, QWidget* owner, QWidget* panel, const ScheduleRow& item, uint8_t mainEffect) {
+  Q_UNUSED(owner);  // the preview lives in the dialog's panel and dies with it
+  DisposePreview(form.PreviewForms[0]);
+  TFormPreview* preview = PlacePreview(form, panel);
+  form.PreviewForms[0] = preview;
+  preview->SetItemParams(0, item);
+  form.BoardFiles.Effects.DecodeEffect(mainEffect, 0);
+  form.Run.PreviewRepeatIndex = 1;
+  if (form.PreviewForms[0]) form.PreviewForms[0]->ShowItem(1, 0, 0);
+}
+
+void StopMessagePreview(TFormMain& form) {
+  for (auto& slot : form.PreviewForms) {
+    if (slot) slot->ShowItem(0, 0, 0);
+    DisposePreview(slot);
+  }
+}

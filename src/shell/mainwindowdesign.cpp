@@ -416,8 +416,8 @@ void TFormMain::BuildDesignControls() {
     move(screen->availableGeometry().center() - QPoint(kWindowWidth / 2, kWindowHeight / 2));
   RunOnResize(this, {PanelSchButton, PanelBoardMain, PanelBitBtn, StringGrid, PanelPreviewButton},
               [this] { FormResize(); });
-  connect(Splitter1, &QSplitter::splitterMoved, this, [this] { FormResize(); });
-  connect(Splitter2, &QSplitter::splitterMoved, this, [this] { FormResize(); });
+  connect(Splitter1, &QSplitter::splitterMoved, this, [this] { Splitter1Moved(); });
+  connect(Splitter2, &QSplitter::splitterMoved, this, [this] { Splitter2Moved(); });
   connect(Splitter3, &QSplitter::splitterMoved, this, [this] { FormResize(); });
-  connect(Splitter4, &QSplitter::splitterMoved, this, [this] { FormResize(); });
+  connect(Splitter4, &QSplitter::splitterMoved, this, [this] { Splitter2Moved(); });
 }

@@ -56,7 +56,5 @@ bool TFormMain::event(QEvent* event) {
   return QMainWindow::event(event);
 }
 
-// Hooks of the preview (WM_PREVIEWSHOW, WM_PREVIEWDONE); they do nothing until it lands. The
-// schedule grid's in-place list handles WM_COMMAND (src/schedule/schedulegridcommit.cpp).
-void TFormMain::ShowPreviewItem(MainMessage& message) { Q_UNUSED(message); }
-void TFormMain::PreviewItemDone(MainMessage& message) { Q_UNUSED(message); }
+// The schedule grid's in-place list handles WM_COMMAND (src/schedule/schedulegridcommit.cpp); the
+// preview's handlers (WM_PREVIEWSHOW, WM_PREVIEWDONE) live with the preview.

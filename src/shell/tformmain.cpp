@@ -38,6 +38,7 @@
 #include "textimage/tformcdmatext.h"
 #include "upload/uploadcommands.h"
 #include "upload/colorform.h"
+#include "preview/previewmessages.h"
 #include "textimage/tformtext.h"
 
 TFormMain* FormMain = nullptr;
@@ -107,6 +108,7 @@ void TFormMain::BuildControls() {
   ConnectColourTextEditor(*this);
   ConnectLaunchers(*this);  // shell area: template picture, converter, Label2, the commands that open nothing
   ConnectScheduleEditors(*this);  // schedule area: Modify, copy to a removable disk
+  ConnectPreview(*this);  // preview area: preview mode button and menu item
 
   // The window has no close box of its own: the exit button and menu item are its ways out.
   setWindowFlags((windowFlags() | Qt::CustomizeWindowHint) & ~Qt::WindowCloseButtonHint);

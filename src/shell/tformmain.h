@@ -57,6 +57,7 @@ class TFormIOState;
 class TFormFirmware;
 class TFormLog;
 class TFormAbout;
+class TFormPreview;
 class TFormTransfer;
 class TFormQIRAType;
 class TFormScheduleTime;
@@ -289,6 +290,15 @@ class TFormMain : public QMainWindow {
   void BitBtnCDMAClick();
   TFormFrame* OpenFrameEditor = nullptr;
   TFormCDMAText* OpenCdmaEditor = nullptr;
+
+  // --- preview (preview area): the main, mid-board and small-board previews ---
+  std::array<QPointer<TFormPreview>, 3> PreviewForms;
+  int32_t PreviewRepeatCount = 1;  // passes of the previewed item; 1 for schedule rows
+  // Sizes in modules of the mid- and small-board previews; nothing sets them yet.
+  int32_t MidBoardWidth = 0, MidBoardHeight = 0, SmallBoardWidth = 0, SmallBoardHeight = 0;
+  void SpeedButtonPreviewClick(QObject* sender);
+  void Splitter1Moved();
+  void Splitter2Moved();
 
   // --- information texts (messages area): BtnInfor and NBoardTime open the dialog ---
   void BtnInforClick();

@@ -1,0 +1,226 @@
+// The preview's loaders of animation, picture and text-image items.
+#include <QFile>
+#include <QFileInfo>
+#include <QImageReader>
+#include <QPainter>
+
+#include <cstring>
+
+#include "preview/animationfile.h"
+#include "preview/ledpainter.h"
+#include "preview/previewtimer.h"
+#include "preview/tformpreview.h"
+#include "shell/tformmain.h"
+
+namespace {
+
+QString ItemPath(const TFormMain& main, const QString& folder, const QString& name) {
+  return main.Folders.AppDir + folder + QLatin1Char('/') + name;
+}
+
+QString WithSuffix(const QString& path, const QString& suffix) {
+  const QFileInfo info(path);
+  const QString base = info.completeBaseName().isEmpty() && !info.fileName().startsWith('.') ? info.fileName()
+                                                                                             : info.completeBaseName();
+  return info.path() + QLatin1Char('/') + base + suffix;
+}
+
+}  // namespace
+
+void TFormPreview::StopTimers() {
+  ImageTimer->setEnabled(false);
+  DisplayTimer->setEnabled(false);
+}
+
+void TFormPreview::ReleaseStage() {
+  StageImage = QImage();
+  StageBuilt = false;
+}
+
+void TFormPreview::ResetStepState() {
+  ZoneProgress = {1, 1, 1};
+  ZoneDone = {0, 1, 1};
+  PageIndex = 0;
+  LowerPageIndex = 1;
+  PageDue = 0;
+  PageHoldActive = 0;
+  PageHoldDone = 0;
+  ReplayArmed = 0;
+  PageWidth = PaintBox->width();
+  MainZoneWidth = PaintBox->width();
+  MainZoneHeight = PaintBox->height();
+  SideZoneWidth = 0;
+  SideZoneHeight = PaintBox->height();
+}
+
+// The hold is set before the first step, so that an item whose transition ends at once goes
+// straight to its hold.
+void TFormPreview::StartTimers(int holdMs) {
+  DisplayTimer->setEnabled(false);
+  DisplayTimer->setInterval(holdMs);
+  ImageTimer->setInterval(TickInterval);
+  ImageTimer->setEnabled(true);
+  StepFrame();
+}
+
+void TFormPreview::PadStageToBoard() {
+  const MainSection& m = main_.Settings.Main;
+  const int w = std::max(StageImage.width(), m.ModuleWidth * 16);
+  const int h = std::max(StageImage.height(), m.ModuleHeight * 16);
+  if (w == StageImage.width() && h == StageImage.height()) return;
+  QImage padded(w, h, QImage::Format_RGB32);
+  padded.fill(Qt::black);
+  QPainter(&padded).drawImage(0, 0, StageImage);
+  StageImage = padded;
+}
+
+void TFormPreview::QuantiseStage(int mode) {
+  const MainSection& m = main_.Settings.Main;
+  const int wm = PaintBox->width() / 16, hm = PaintBox->height() / 16;
+  auto& planes = main_.BoardFiles.PlaneBuffer;
+  const ScanOrder order = ScanOrderOf(m.Direct);
+  ImageToBitPlanes(StageImage, 0, 0, wm, hm, false, order, planes);
+  StageImage = BitPlanesToImage(planes, wm, hm, mode, m.ModuleWidth, m.ModuleHeight, order);
+  StageBuilt = true;
+}
+
+void TFormPreview::LoadAnimationFrame(int offset) {
+  auto& planes = main_.BoardFiles.PlaneBuffer;
+  planes.fill(0);
+  const int64_t p = AnimReadPos + offset;
+  const int64_t planeSize = int64_t(FrameWidth) * 16 * FrameHeight * 16 / 8;
+  // Only frames wholly inside the file play; the reader has checked the frame count.
+  if (p < 2 || planeSize > kPlaneSlotBytes || p + 2 * planeSize > AnimData.size()) return;
+  std::memcpy(planes.data(), AnimData.constData() + p, size_t(planeSize));
+  std::memcpy(planes.data() + kPlaneSlotBytes, AnimData.constData() + p + planeSize, size_t(planeSize));
+  const int delay = uint8_t(AnimData[p - 2]) | (uint8_t(AnimData[p - 1]) << 8);
+  TickInterval = delay * (main_.Settings.Bright.EffectSpeed - 1) * 10;
+  if (TickInterval < 2) TickInterval = 2;
+  AnimReadPos = p + 2 * planeSize;
+}
+
+void TFormPreview::LoadAnimationItem(uint8_t start) {
+  if (start == 0) {
+    StopTimers();
+    ReleaseStage();
+    AnimData.clear();
+    return;
+  }
+  const int s = PixelScaleOfBoard();
+  // Animations open read-only; a file that is refused counts as missing.
+  const auto file = AnimationFile::Load(ItemPath(main_, main_.Folders.VideoDir, ContentFile));
+  if (!file) return;
+  AnimData = file->Data;
+  AnimReadPos = 0;
+  LastFrame = file->PlayableFrames - 1;
+  FrameWidth = file->Width;
+  FrameHeight = file->Height;
+  LoadAnimationFrame(32);
+  ResetStepState();
+  const MainSection& m = main_.Settings.Main;
+  StageImage = BitPlanesToImage(main_.BoardFiles.PlaneBuffer, FrameWidth * s, FrameHeight * s, 4, m.ModuleWidth,
+                                m.ModuleHeight, ScanOrderOf(m.Direct));
+  StageBuilt = true;
+  StartTimers(HoldTime == 0 ? 10 : HoldTime * 500);
+}
+
+void TFormPreview::LoadPictureItem(uint8_t start) {
+  if (start == 0) {
+    StopTimers();
+    ReleaseStage();
+    EqualizerLevels.clear();
+    EqualizerFlags.clear();
+    return;
+  }
+  const QString path = ItemPath(main_, main_.Folders.ImageDir, ContentFile);
+  if (!QFileInfo(path).isFile()) return;
+  QImage picture;
+  if (QFileInfo(path).suffix().toLower() == JpegExtension.mid(1))
+    picture.load(path, "JPG");
+  else
+    picture.load(path);
+  // A picture that cannot be decoded leaves the stage black and the item runs on.
+  StageImage = picture.isNull() ? QImage(1, 1, QImage::Format_RGB32) : picture.convertToFormat(QImage::Format_RGB32);
+  if (picture.isNull()) StageImage.fill(Qt::black);
+  PadStageToBoard();
+  QuantiseStage(3);
+  ResetStepState();
+  StartTimers(HoldTime == 0 ? 10 : HoldTime * 1000);
+}
+
+void TFormPreview::LoadTextImageItem(uint8_t start) {
+  if (start == 0) {
+    StopTimers();
+    ReleaseStage();
+    EqualizerLevels.clear();
+    EqualizerFlags.clear();
+    return;
+  }
+  const int s = PixelScaleOfBoard();
+  const QString bitmapPath = WithSuffix(ItemPath(main_, main_.Folders.TextDir, ContentFile), QStringLiteral(".bzp"));
+  if (!QFileInfo(bitmapPath).isFile()) return;
+  QFile layoutFile(WithSuffix(bitmapPath, QStringLiteral(".rbc")));
+  if (!layoutFile.open(QIODevice::ReadOnly)) return;
+  QByteArray layout = layoutFile.read(128);
+  layout.resize(128, '\0');
+  ItemScreenKind = uint8_t(layout[9]);
+  ItemSideWidth = uint8_t(layout[12]);
+
+  const bool pagedSmallText = ItemKind == 2 && ItemRow.Zones[1].Pages > 1;
+  if (!pagedSmallText) {
+    // The bitmap is read where it lies; nothing is copied or deleted.
+    QImageReader reader(bitmapPath);
+    reader.setDecideFormatFromContent(true);
+    QImage picture = reader.read();
+    StageImage = picture.isNull() ? QImage(1, 1, QImage::Format_RGB32) : picture.convertToFormat(QImage::Format_RGB32);
+    if (picture.isNull()) StageImage.fill(Qt::black);
+    PadStageToBoard();
+    QuantiseStage(0);
+  }
+  ResetStepState();
+  const int side = ItemRow.SideWidth * 16 * s;
+  if (ItemRow.PaneCount >= 2) {
+    ZoneProgress[1] = 1;
+    ZoneDone[1] = 0;
+    if (ItemScreenKind == 4 || ItemScreenKind == 5) {
+      MainZoneWidth = PaintBox->width();
+      MainZoneHeight = PaintBox->height() - side;
+      SideZoneHeight = side;
+      SideZoneWidth = MainZoneWidth;
+    } else {
+      MainZoneWidth = PaintBox->width() - side;
+      SideZoneWidth = side;
+    }
+  }
+  if (ItemRow.PaneCount >= 3) {
+    ZoneProgress[2] = 1;
+    ZoneDone[2] = 0;
+    MainZoneWidth = PaintBox->width() - 2 * side;
+    SideZoneWidth = side;
+  }
+  int hold = HoldTime == 0 ? 10 : HoldTime * 1000;
+  if ((ItemScreenKind == 4 || ItemScreenKind == 5) && ItemRow.Zones[0].Pages > 1) {
+    // The stepper holds each page itself.
+    hold = 10;
+    LowerHoldTime = HoldTime;
+    HoldTime = 0;
+  }
+  if (pagedSmallText) hold = 10;
+  StartTimers(hold);
+}
+
+// These items arrive with their own loaders; until then a start shows nothing and a stop
+// stops what runs.
+void TFormPreview::LoadInfoItem(uint8_t start) {
+  if (start == 0) {
+    StopTimers();
+    ReleaseStage();
+  }
+}
+
+void TFormPreview::LoadTimeItem(uint8_t start) {
+  if (start == 0) {
+    StopTimers();
+    ReleaseStage();
+  }
+}

@@ -1,0 +1,142 @@
+#pragma once
+// The preview window: plays one schedule item at a time on a simulated LED board.
+//
+// SetItemParams stores the item, ShowItem starts or stops it through the loader of its kind.
+// A loader builds the item's whole LED picture on the stage (StageImage), resets the play
+// state, draws the first step (StepFrame) and starts ImageTimer. Each ImageTimer tick is one
+// StepFrame; when every zone has finished its transition DisplayTimer holds the picture for
+// the stay time and then reports the end to the main window (WM_PREVIEWDONE), or RePlayTimer
+// shows the item again while the main window's repeat count asks for it.
+//
+// The main window's handlers may stop or destroy this window inside its own timer handlers, so
+// every handler checks itself again after a message to the main window, and the window is
+// destroyed with deleteLater once its timers are stopped.
+#include <QByteArray>
+#include <QImage>
+#include <QWidget>
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+#include "schedule/schedulerow.h"
+
+class PreviewTimer;
+class TFormMain;
+
+// The paint box: shows its picture, nothing else.
+class PreviewPaintBox : public QWidget {
+ public:
+  explicit PreviewPaintBox(QWidget* parent);
+  QImage Picture;
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+};
+
+class TFormPreview : public QWidget {
+ public:
+  TFormPreview(TFormMain& main, QWidget* owner);
+  ~TFormPreview() override;
+
+  // Stores a copy of the row to play; the board's last status reply may turn its kind into a
+  // measurement or message kind.
+  void SetItemParams(uint8_t fromSchedule, const ScheduleRow& row);
+  // start 1 starts the stored item, 0 stops it; smallPanel 1 for the small-board preview.
+  void ShowItem(uint8_t start, uint8_t smallPanel, int32_t panelKind);
+  // 0 for n = 0, else a value in 0 … |n| − 1.
+  static int32_t PreviewRandom(int32_t n);
+  // The generator behind PreviewRandom (a non-negative integer per call); tests replace it.
+  static std::function<uint32_t()> RandomSource;
+
+  // Loaders: start nonzero starts the stored item, zero stops it.
+  void LoadAnimationItem(uint8_t start);
+  void LoadAnimationFrame(int offset);
+  void LoadPictureItem(uint8_t start);
+  void LoadTextImageItem(uint8_t start);
+  // Information, measurement, message and time items have loaders of their own (not here yet:
+  // they stop what runs and start nothing).
+  void LoadInfoItem(uint8_t start);
+  void LoadTimeItem(uint8_t start);
+
+  // One step of the current item; each ImageTimer tick.
+  void StepFrame();
+  void ImageTimerTimer();
+  void DisplayTimerTimer();
+  void RePlayTimerTimer();
+
+  // Stops the timers and destroys the window once control returns to the event loop.
+  void Dispose();
+
+  // How messages reach the main window (sent, handled before the call returns).
+  std::function<void(uint32_t message, intptr_t wParam, intptr_t lParam)> SendToMain;
+
+  // --- controls ---
+  PreviewPaintBox* PaintBox = nullptr;
+  PreviewTimer* ImageTimer = nullptr;
+  PreviewTimer* DisplayTimer = nullptr;
+  PreviewTimer* RePlayTimer = nullptr;
+
+  // --- play state ---
+  uint8_t RowLoaded = 0;
+  uint8_t FromMainWindow = 0;
+  std::array<int32_t, 3> ZoneProgress{};
+  int32_t PageWidth = 0;
+  int32_t MainZoneHeight = 0, MainZoneWidth = 0;
+  int32_t SideZoneHeight = 0, SideZoneWidth = 0;
+  int32_t PanelKind = 0;
+  int32_t TickInterval = 5;
+  std::array<uint8_t, 3> ZoneDone{};
+  uint8_t ReplayArmed = 0;
+  int8_t ItemKind = 0;
+  int8_t ItemEffect = 0, ItemDirection = 0;
+  int32_t ItemSpeed = 0;
+  int32_t HoldTime = 0;
+  QString ContentFile;
+  int32_t PageIndex = 0;
+  int32_t LowerPageIndex = 1;
+  int32_t ItemScreenKind = 0, ItemSideWidth = 0;
+  uint8_t PageDue = 0;
+  QString JpegExtension = QStringLiteral(".jpg");
+  int32_t LastFrame = 0, FrameWidth = 0, FrameHeight = 0;
+  uint8_t PageHoldActive = 0, PageHoldDone = 0;
+  int32_t LowerHoldTime = 0;
+  ScheduleRow ItemRow;
+  // The stage: the item's whole LED picture, which the stepper copies to the paint box.
+  QImage StageImage;
+  bool StageBuilt = false;
+  // The animation in play (the whole file) and where the last frame read ends.
+  QByteArray AnimData;
+  int64_t AnimReadPos = 0;
+  // The equalizer's bar levels and flags, sized to the bar count.
+  std::vector<int32_t> EqualizerLevels;
+  std::vector<uint8_t> EqualizerFlags;
+
+ private:
+  void ResetStepState();
+  // Sets the hold, starts ImageTimer and draws the first step.
+  void StartTimers(int holdMs);
+  void StopTimers();
+  void ReleaseStage();
+  // Quantises the stage's top-left paint area through the board's bit planes.
+  void QuantiseStage(int mode);
+  void PadStageToBoard();
+  int PixelScaleOfBoard() const;
+  void EndItem();
+  // The zone's end test at its progress; zone 0 to 2.
+  bool ZoneEnds(int zone) const;
+  // One zone's progress step; false when the tick ended there.
+  bool ZoneProgressStep(int zone);
+  void RenderEffect();
+  void SetUpEqualizer();
+  // Page steps of paged items (they arrive with the text items).
+  void SmallTextPageStep();
+  void TextImagePageStep();
+  void MessagePageStep();
+  void MeasurePageStep();
+
+  TFormMain& main_;
+  bool disposed_ = false;
+  int decoderId_ = 0;
+};

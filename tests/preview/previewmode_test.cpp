@@ -1,0 +1,137 @@
+// The preview mode of the main window: the grid's rows play one after the other, over and over.
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QEvent>
+#include <QImage>
+#include <QTableWidget>
+#include <QToolButton>
+
+#include <memory>
+
+#include "preview/previewmessages.h"
+#include "preview/previewtimer.h"
+#include "preview/tformpreview.h"
+#include "shell/tformmain.h"
+#include "support/testenv.h"
+
+namespace {
+
+class PreviewModeTest : public testenv::ProgramFolderTest {
+ protected:
+  void SetUp() override {
+    ProgramFolderTest::SetUp();
+    clock_ = std::make_unique<VirtualClock>();
+    main_ = std::make_unique<TFormMain>();
+    main_->FormCreate();
+    main_->Settings.Main.ModuleWidth = 6;
+    main_->Settings.Main.ModuleHeight = 2;
+    main_->Settings.Main.FormWidth = 1;
+    main_->Settings.Bright.EffectSpeed = 2;
+    main_->Settings.Main.Direct = 1;
+    QDir().mkpath(main_->Folders.AppDir + main_->Folders.ImageDir);
+  }
+  void TearDown() override {
+    main_.reset();
+    clock_.reset();
+    ProgramFolderTest::TearDown();
+  }
+  void gridRows(const QStringList& contents) {
+    QTableWidget& grid = *main_->StringGrid;
+    grid.setRowCount(int(contents.size()) + 1);
+    for (int r = 0; r < contents.size(); ++r) {
+      grid.setItem(r + 1, 1, new QTableWidgetItem(contents[r]));
+      grid.setItem(r + 1, 4, new QTableWidgetItem("0"));
+      grid.setItem(r + 1, 5, new QTableWidgetItem("0"));
+      if (contents[r].isEmpty()) continue;
+      QImage image(96, 32, QImage::Format_RGB32);
+      image.fill(r == 0 ? Qt::red : r == 1 ? Qt::green : Qt::yellow);
+      image.save(main_->Folders.AppDir + main_->Folders.ImageDir + "/" + contents[r], "BMP");
+    }
+    grid.setCurrentCell(1, 1);
+  }
+  void previewOn() {
+    main_->SpeedButtonPreview->setEnabled(true);
+    main_->SpeedButtonPreview->setChecked(true);
+    main_->SpeedButtonPreviewClick(main_->SpeedButtonPreview);
+  }
+  // The rows started, in order, over the given time.
+  QStringList played(int ms) {
+    QStringList names;
+    TFormPreview* p = main_->PreviewForms[0];
+    for (int t = 0; t < ms && p; t += 5) {
+      const QString name = p->ContentFile + ":" + QString::number(main_->Link.PreviewRowIndex);
+      if (names.isEmpty() || names.last() != name) names << name;
+      clock_->Advance(5);
+    }
+    return names;
+  }
+
+  std::unique_ptr<VirtualClock> clock_;
+  std::unique_ptr<TFormMain> main_;
+};
+
+TEST_F(PreviewModeTest, ThreeRowsPlayInTurnAndWrap) {
+  gridRows({"a.bmp", "b.bmp", "c.bmp"});
+  previewOn();
+  ASSERT_TRUE(main_->PreviewForms[0]);
+  const QStringList names = played(6000);
+  ASSERT_GE(names.size(), 4) << names.join(' ').toStdString();
+  EXPECT_EQ(names.mid(0, 4), QStringList({"a.bmp:0", "b.bmp:1", "c.bmp:2", "a.bmp:0"}));
+  EXPECT_EQ(main_->PreviewForms[0]->PaintBox->size(), QSize(192, 64));
+  EXPECT_FALSE(main_->StringGrid->isEnabled());
+  if (qEnvironmentVariableIsSet("PREVIEW_SHOT")) {
+    if (qEnvironmentVariableIsSet("PREVIEW_SHOT_LANG")) {
+      main_->LoadLanguage(qEnvironmentVariable("PREVIEW_SHOT_LANG"));
+      main_->ApplyLanguageTexts();
+    }
+    main_->resize(1100, 760);
+    main_->show();
+    main_->FormResize();
+    played(40);
+    QCoreApplication::processEvents();
+    main_->grab().save(qEnvironmentVariable("PREVIEW_SHOT"));
+  }
+
+  main_->SpeedButtonPreview->setChecked(false);
+  main_->SpeedButtonPreviewClick(main_->SpeedButtonPreview);
+  EXPECT_FALSE(main_->PreviewForms[0]);
+  EXPECT_TRUE(main_->StringGrid->isEnabled());
+}
+
+TEST_F(PreviewModeTest, AnEmptyContentCellStopsTheAdvance) {
+  gridRows({"a.bmp", "", "c.bmp"});
+  previewOn();
+  const QStringList names = played(6000);
+  EXPECT_EQ(names.last(), QString("dummy:1"));
+}
+
+TEST_F(PreviewModeTest, SwitchingTheModeOffInsideTheDoneHandlerRunsClean) {
+  gridRows({"a.bmp", "b.bmp"});
+  previewOn();
+  // The mode goes off while the preview's hold timer is reporting.
+  main_->SpeedButtonPreview->setChecked(false);
+  TFormPreview* p = main_->PreviewForms[0];
+  p->SendToMain = [this](uint32_t, intptr_t, intptr_t) {
+    main_->SpeedButtonPreviewClick(main_->SpeedButtonPreview);
+  };
+  clock_->Advance(200);
+  EXPECT_FALSE(main_->PreviewForms[0]);
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+TEST_F(PreviewModeTest, GridRowParse) {
+  gridRows({"pic.JPG", "", "anim.orvel"});
+  main_->StringGrid->setItem(1, 4, new QTableWidgetItem("XXXX"));
+  main_->StringGrid->setItem(1, 5, new QTableWidgetItem("3 (s)"));
+  const ScheduleRow first = PreviewRowOfGrid(*main_, 1);
+  EXPECT_EQ(first.ContentKind, 3);
+  EXPECT_EQ(first.Zones[0].Speed, 0);  // no number: plays as 0
+  EXPECT_EQ(first.Zones[0].StayTime, 3);
+  EXPECT_EQ(first.SpareValue, 1);
+  EXPECT_EQ(PreviewRowOfGrid(*main_, 2).contentNameText(), QString("dummy"));
+  EXPECT_EQ(PreviewRowOfGrid(*main_, 3).ContentKind, 4);
+}
+
+}  // namespace
