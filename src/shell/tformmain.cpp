@@ -28,6 +28,7 @@
 #include "platform/appdir.h"
 #include "platform/inifile.h"
 #include "setup/boardinfodialogs.h"
+#include "servertext/tformgolfdatatime.h"
 #include "setup/tformcontrol.h"
 #include "schedule/schedulecommands.h"
 #include "shell/messageform.h"
@@ -97,6 +98,7 @@ void TFormMain::BuildControls() {
   ConnectEnvDialog(*this);
   ConnectBoardInformationDialogs(*this);  // setup area: I/O state survey, about box, firmware upgrade
   ConnectColourTextEditor(*this);
+  ConnectServerTextDialog(*this);  // servertext area: the server-text dialog
 
   // The window has no close box of its own: the exit button and menu item are its ways out.
   setWindowFlags((windowFlags() | Qt::CustomizeWindowHint) & ~Qt::WindowCloseButtonHint);
