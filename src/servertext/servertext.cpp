@@ -1,5 +1,8 @@
 // Server-text automation: path file, timers and sends.
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QFileSystemWatcher>
 #include <QLabel>
 #include <QTimer>
 
@@ -140,6 +143,32 @@ void TFormMain::AutoTimeSync() {
 
 namespace {
 
+// Watches a trigger file and its folder; a write, or a replacement by rename (the folder
+// changes and the file is watched again), marks the file changed until its next handling.
+void WatchTrigger(ServerTextState& st, const QString& path) {
+  if (!st.TriggerWatcher) {
+    st.TriggerWatcher = std::make_shared<QFileSystemWatcher>();
+    QFileSystemWatcher* w = st.TriggerWatcher.get();
+    QObject::connect(w, &QFileSystemWatcher::fileChanged, w, [&st, w](const QString& file) {
+      st.MarkedTriggers.insert(file);
+      if (QFileInfo::exists(file) && !w->files().contains(file)) w->addPath(file);
+    });
+    QObject::connect(w, &QFileSystemWatcher::directoryChanged, w, [&st, w](const QString& folder) {
+      for (const QString& file : st.MarkedTriggers.values() + QStringList(st.TriggerHandledHash.keys())) {
+        if (QFileInfo(file).absolutePath() != QDir(folder).absolutePath()) continue;
+        if (QFileInfo::exists(file) && !w->files().contains(file)) {
+          w->addPath(file);
+          st.MarkedTriggers.insert(file);
+        }
+      }
+    });
+  }
+  QFileSystemWatcher* w = st.TriggerWatcher.get();
+  if (!w->files().contains(path) && QFileInfo::exists(path)) w->addPath(path);
+  const QString folder = QFileInfo(path).absolutePath();
+  if (!w->directories().contains(folder)) w->addPath(folder);
+}
+
 // The timed check; false when it ended early (no countdown on this tick).
 bool RunServerCheck(TFormMain& f) {
   ServerTextState& st = f.ServerText;
@@ -190,8 +219,9 @@ bool RunServerCheck(TFormMain& f) {
       path = table.Records[0].dataPathText();
       trigger = ReadTrigger(path);
       if (!trigger) return false;
+      WatchTrigger(st, path);
       const auto known = st.TriggerHandledHash.constFind(path);
-      const bool changed = always || !SameStamp(trigger->stamp, dataTime) ||
+      const bool changed = always || !SameStamp(trigger->stamp, dataTime) || st.MarkedTriggers.contains(path) ||
                            (known != st.TriggerHandledHash.cend() && *known != trigger->hash);
       if (!changed) return false;
     }
@@ -209,6 +239,7 @@ bool RunServerCheck(TFormMain& f) {
     if (trigger) {
       dataTime = trigger->stamp;
       st.TriggerHandledHash[path] = trigger->hash;
+      st.MarkedTriggers.remove(path);
     } else if (!lastSlotStamp.isEmpty()) {
       dataTime = lastSlotStamp;
     }

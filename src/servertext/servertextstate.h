@@ -5,11 +5,15 @@
 #include <QDate>
 #include <QDateTime>
 #include <QHash>
+#include <QSet>
 #include <QString>
 
 #include <cstdint>
+#include <memory>
 
 #include "servertext/serverpathfile.h"
+
+class QFileSystemWatcher;
 
 struct ServerTextState {
   // The server path file's image, owned for the whole run.
@@ -41,4 +45,7 @@ struct ServerTextState {
     QByteArray hash;
   };
   QHash<int, BoardSent> BoardLastSent;  // kinds 0/2, board list: board -> what it took last
+  // Watches the trigger files and their folders between checks; a write marks the file.
+  std::shared_ptr<QFileSystemWatcher> TriggerWatcher;
+  QSet<QString> MarkedTriggers;
 };

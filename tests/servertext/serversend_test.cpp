@@ -163,6 +163,26 @@ TEST_F(ServerSendTest, SameSecondRewriteAndRenameAreEachSentOnce) {
   }
 }
 
+TEST_F(ServerSendTest, SerialLinkSendsOncePerChange) {
+  testenv::PtyPair pty;
+  QString error;
+  ASSERT_TRUE(pty.start(&error)) << error.toStdString();
+  BoardEmulator board(options());
+  ASSERT_TRUE(board.openSerial(pty.boardEnd()));
+  auto& m = form().Settings.Main;
+  m.ComKind = 0;
+  m.PortUse1 = pty.programEnd();
+  m.QiraAddress = 2;
+  setTrigger(0, "Sys/text.txt");
+  check();
+  ASSERT_TRUE(board.waitForFrames(1));
+  EXPECT_EQ(board.frames().front().address, 2);
+  EXPECT_EQ(board.frames().front().command, CmdEmergencyMessage);
+  board.clearFrames();
+  check();
+  EXPECT_EQ(count(board, CmdEmergencyMessage), 0);
+}
+
 TEST_F(ServerSendTest, BoardListServesEveryBoardOncePerChangeAndRetriesASilentOne) {
   std::vector<std::unique_ptr<BoardEmulator>> boards;
   std::vector<BoardLinkRecord> records;
