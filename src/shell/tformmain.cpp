@@ -29,6 +29,7 @@
 #include "platform/inifile.h"
 #include "setup/boardinfodialogs.h"
 #include "setup/setupmenus.h"
+#include "servertext/tformgolfdatatime.h"
 #include "setup/tformcontrol.h"
 #include "setup/tformsignseting.h"
 #include "schedule/schedulecommands.h"
@@ -109,6 +110,7 @@ void TFormMain::BuildControls() {
   ConnectLaunchers(*this);  // shell area: template picture, converter, Label2, the commands that open nothing
   ConnectScheduleEditors(*this);  // schedule area: Modify, copy to a removable disk
   ConnectPreview(*this);  // preview area: preview mode button and menu item
+  ConnectServerTextDialog(*this);  // servertext area: the server-text dialog
 
   // The window has no close box of its own: the exit button and menu item are its ways out.
   setWindowFlags((windowFlags() | Qt::CustomizeWindowHint) & ~Qt::WindowCloseButtonHint);

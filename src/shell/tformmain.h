@@ -253,6 +253,13 @@ class TFormMain : public QMainWindow {
   QString ServerKindLabel(int kind) const;
   ServerTextState ServerText;
   void SendServerDataToBoards();
+  // One send from the server-text dialog: kind, and the dialog's board index in board-list
+  // mode (a group beyond the boards). The result of the last send made, 0 when none.
+  int SendServerDataManual(int kind, int board);
+  // The clock set of the current target with the PC's local time (the 09:00 timer).
+  void AutoTimeSync();
+  // The menu item that shows the server-text dialog modally.
+  void NReceiveTimeClick();
   void BootTimerTimer();
   void NowTimerTimer();
   void GolfTimerTimer();

@@ -1,0 +1,421 @@
+// The server-text feed against emulated boards: the timed check's file triggers, the board
+// list, the divided display, the manual send, the daily clock set and the dialog's states.
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTimer>
+
+#include "link/boardrecord.h"
+#include "link/commands.h"
+#include "link/linkfixture.h"
+#include "link/logreader.h"
+#include "platform/localclock.h"
+#include "servertext/serverpathpanel.h"
+#include "servertext/tformgolfdatatime.h"
+#include "setup/shots.h"
+#include "support/boardemulator.h"
+
+namespace {
+
+using linktest::Hex;
+using testenv::BoardEmulator;
+using testenv::BoardFrame;
+
+class ServerSendTest : public linktest::LinkTest {
+ protected:
+  void SetUp() override {
+    linktest::LinkTest::SetUp();
+    form().LoadSettings();
+    linktest::UseEnglishTexts(form());
+    auto& m = form().Settings.Main;
+    auto& u = form().Settings.User;
+    m.ModuleWidth = 6;
+    m.ModuleHeight = 2;
+    m.ReceiveAuto = 1;
+    m.ReceiveKind = 0;
+    m.DataFile = path("Sys/text.txt");
+    m.DataTime[0].clear();
+    u.SvrMsgMaxCnt = 1;
+    u.SvrMsgChkTime = 0;
+    u.SvrCommRepeat = 1;
+    u.SvrCommErrMsg = 0;
+    u.FlagChangeServerData = 0;
+    u.FlagPacketLogView = 0;
+    u.CommWaitingTime = 400;
+    u.CommDelayTime = 20;
+    auto& e = form().Settings.EntInfo;
+    e.DisplayCnt = "3";
+    e.FontSize1 = e.FontSize2 = 1;
+    e.DispKind = 1;
+    e.FrameMEffect = 6;
+    e.FrameSpeed = "20";
+    e.FrameDelay = "2";
+    writeFile("Sys/text.txt", "ABC");
+  }
+  void TearDown() override {
+    LocalClock::SetSource({});
+    linktest::LinkTest::TearDown();
+  }
+  void useTcp(const BoardEmulator& board, int address = 6) {
+    auto& m = form().Settings.Main;
+    m.ComKind = 1;
+    m.IPAddress = "127.0.0.1";
+    m.IPPort = board.tcpPort();
+    m.QiraAddress = address;
+  }
+  void setTrigger(int record, const QString& relative) {
+    ASSERT_TRUE(form().ServerText.ServerPathTable.Records[record].setDataPath(path(relative)));
+  }
+  static int count(const BoardEmulator& board, uint8_t command) {
+    int n = 0;
+    for (const BoardFrame& f : board.frames()) n += f.command == command;
+    return n;
+  }
+  QStringList lines(const QString& contains) const {
+    QStringList out;
+    for (const linktest::LogEntry& e : linktest::LogEntries(*form_))
+      if (e.text.contains(contains)) out << e.text;
+    return out;
+  }
+  void check() { form().GolfTimerTimer(); }
+};
+
+TEST_F(ServerSendTest, FailedSlotStopsTheLoopAndIsSentAgainWithTheRest) {
+  BoardEmulator board(options());
+  ASSERT_TRUE(board.listenTcp());
+  useTcp(board);
+  auto& s = form().Settings;
+  s.Main.ReceiveKind = 1;
+  s.User.SvrMsgMaxCnt = 3;
+  for (int k = 0; k < 3; ++k) {
+    writeFile(QString("Sys/slot%1.txt").arg(k), "x");
+    setTrigger(k, QString("Sys/slot%1.txt").arg(k));
+  }
+  int normal = 0;
+  board.onFrame = [&](const BoardFrame& f) {
+    if (f.command == CmdNormalMessage && ++normal == 2) board.dropReplies(1);
+  };
+  check();
+  EXPECT_EQ(count(board, CmdNormalMessage), 2);
+  EXPECT_EQ(lines("Transfer [OK]").size(), 1);
+  EXPECT_EQ(lines("Transfer [FAIL]").size(), 1);
+  EXPECT_TRUE(lines("Transfer [FAIL]").front().contains("2 Transfer"));
+  EXPECT_FALSE(form().ServerText.ServerSendBusy);
+  EXPECT_TRUE(form().GolfTimer->isActive());
+
+  board.clearFrames();
+  check();
+  EXPECT_EQ(count(board, CmdNormalMessage), 2);
+  const QStringList ok = lines("Transfer [OK]");
+  ASSERT_EQ(ok.size(), 3);
+  EXPECT_TRUE(ok[1].contains("2 Transfer"));
+  EXPECT_TRUE(ok[2].contains("3 Transfer"));
+  board.clearFrames();
+  check();
+  EXPECT_EQ(count(board, CmdNormalMessage), 0);
+}
+
+TEST_F(ServerSendTest, SameSecondRewriteAndRenameAreEachSentOnce) {
+  BoardEmulator board(options());
+  ASSERT_TRUE(board.listenTcp());
+  useTcp(board);
+  writeFile("Sys/trigger.txt", "one");
+  setTrigger(0, "Sys/trigger.txt");
+  const QString trigger = path("Sys/trigger.txt");
+  const QDateTime stamp = QFileInfo(trigger).lastModified();
+  auto rewrite = [&](const QString& file, const QByteArray& text) {
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(text);
+    f.setFileTime(stamp, QFileDevice::FileModificationTime);
+  };
+  struct Step {
+    const char* name;
+    std::function<void()> change;
+    int frames;
+  };
+  const Step steps[] = {
+      {"first check", [] {}, 1},
+      {"unchanged", [] {}, 0},
+      {"same size, same second", [&] { rewrite(trigger, "two"); }, 1},
+      {"unchanged again", [] {}, 0},
+      {"replaced by rename",
+       [&] {
+         rewrite(trigger + ".new", "six");
+         QFile::remove(trigger);
+         ASSERT_TRUE(QFile::rename(trigger + ".new", trigger));
+         QFile(trigger).open(QIODevice::ReadWrite);
+       },
+       1},
+      {"unchanged after rename", [] {}, 0},
+  };
+  for (const Step& step : steps) {
+    board.clearFrames();
+    step.change();
+    check();
+    EXPECT_EQ(count(board, CmdEmergencyMessage), step.frames) << step.name;
+  }
+}
+
+TEST_F(ServerSendTest, SerialLinkSendsOncePerChange) {
+  testenv::PtyPair pty;
+  QString error;
+  ASSERT_TRUE(pty.start(&error)) << error.toStdString();
+  BoardEmulator board(options());
+  ASSERT_TRUE(board.openSerial(pty.boardEnd()));
+  auto& m = form().Settings.Main;
+  m.ComKind = 0;
+  m.PortUse1 = pty.programEnd();
+  m.QiraAddress = 2;
+  setTrigger(0, "Sys/text.txt");
+  check();
+  ASSERT_TRUE(board.waitForFrames(1));
+  EXPECT_EQ(board.frames().front().address, 2);
+  EXPECT_EQ(board.frames().front().command, CmdEmergencyMessage);
+  board.clearFrames();
+  check();
+  EXPECT_EQ(count(board, CmdEmergencyMessage), 0);
+}
+
+TEST_F(ServerSendTest, BoardListServesEveryBoardOncePerChangeAndRetriesASilentOne) {
+  std::vector<std::unique_ptr<BoardEmulator>> boards;
+  std::vector<BoardLinkRecord> records;
+  for (int i = 0; i < 3; ++i) {
+    boards.push_back(std::make_unique<BoardEmulator>(options()));
+    ASSERT_TRUE(boards.back()->listenTcp());
+    records.push_back({QString("Board%1").arg(i), "G", 1, "127.0.0.1", QString::number(boards.back()->tcpPort()),
+                       false, QString("0%1").arg(i + 1)});
+    setTrigger(i, "Sys/text.txt");
+  }
+  linktest::RegisterBoards(form(), records);
+  for (int i = 0; i < 3; ++i) {
+    BoardRecord::setText(form().BoardTable[i].ModuleWidthText, "06");
+    BoardRecord::setText(form().BoardTable[i].ModuleHeightText, "02");
+  }
+  form().Settings.User.FlagMultiComm = 1;
+  boards[1]->setMode(BoardEmulator::Mode::Silent);
+  check();
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(count(*boards[i], CmdEmergencyMessage), 1) << i;
+  ASSERT_FALSE(boards[2]->frames().empty());
+  EXPECT_EQ(boards[2]->frames().front().address, 3);
+
+  for (auto& b : boards) b->clearFrames();
+  boards[1]->setMode(BoardEmulator::Mode::Answer);
+  check();
+  EXPECT_EQ(count(*boards[0], CmdEmergencyMessage), 0);
+  EXPECT_EQ(count(*boards[1], CmdEmergencyMessage), 1);
+  EXPECT_EQ(count(*boards[2], CmdEmergencyMessage), 0);
+
+  for (auto& b : boards) b->clearFrames();
+  check();
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(count(*boards[i], CmdEmergencyMessage), 0) << i;
+}
+
+TEST_F(ServerSendTest, BadPortTextIsReportedAndTheFeedKeepsRunning) {
+  linktest::RegisterBoards(form(), {{"Bad", "G", 1, "127.0.0.1", "x9", false, "01"}});
+  form().Settings.User.FlagMultiComm = 1;
+  setTrigger(0, "Sys/text.txt");
+  check();
+  EXPECT_EQ(lines("Bad").size(), 1);
+  EXPECT_FALSE(form().ServerText.ServerSendBusy);
+  EXPECT_TRUE(form().GolfTimer->isActive());
+}
+
+TEST_F(ServerSendTest, DividedDisplayAddressesAndManualRamPair) {
+  BoardEmulator board(options());
+  ASSERT_TRUE(board.listenTcp());
+  useTcp(board, 6);
+  auto& s = form().Settings;
+  s.User.FlagMultiComm = 2;
+  s.Main.DivPort1[0] = "127.0.0.1";
+  setTrigger(0, "Sys/text.txt");
+  check();
+  ASSERT_EQ(count(board, CmdEmergencyMessage), 1);
+  EXPECT_EQ(board.frames().back().address, 6);
+
+  board.clearFrames();
+  s.Main.ReceiveKind = 2;
+  s.User.FlagChangeServerData = 1;
+  writeFile("Sys/text.txt", "A;B");
+  check();
+  ASSERT_FALSE(board.frames().empty());
+  EXPECT_EQ(board.frames().back().command, CmdMeasurementText);
+  EXPECT_EQ(board.frames().back().address, 0xF0);
+
+  board.clearFrames();
+  s.Main.ReceiveAuto = 0;
+  s.Main.ReceiveKind = 1;
+  writeFile("Sys/text.txt", "ABC");
+  EXPECT_EQ(form().SendServerDataManual(1, 0), 1);
+  ASSERT_GE(board.frames().size(), 3u);
+  EXPECT_EQ(board.frames()[0].command, CmdRamControl);
+  EXPECT_EQ(board.frames()[0].address, 0xF0);
+  EXPECT_EQ(board.frames()[1].command, CmdRamControl);
+  EXPECT_EQ(board.frames()[1].address, 6);
+  EXPECT_EQ(board.frames()[2].command, CmdNormalMessage);
+}
+
+class ClockSyncTest : public ServerSendTest {
+ protected:
+  void tickAt(const QTime& time) {
+    LocalClock::SetSource([time] { return QDateTime(QDate(2026, 12, 13), time); });
+    form().NowTimerTimer();
+  }
+  QList<QByteArray> clockFrames(const BoardEmulator& board) {
+    QList<QByteArray> out;
+    for (const BoardFrame& f : board.frames())
+      if (f.command == CmdSetClock) out << f.payload;
+    return out;
+  }
+};
+
+TEST_F(ClockSyncTest, NineOClockSetsTheClockOnceADay) {
+  BoardEmulator board(options());
+  ASSERT_TRUE(board.listenTcp());
+  useTcp(board);
+  form().NowTimer->start();
+  tickAt(QTime(8, 59, 59));
+  tickAt(QTime(9, 0, 0));
+  tickAt(QTime(9, 0, 1));
+  ASSERT_EQ(clockFrames(board).size(), 1);
+  EXPECT_EQ(clockFrames(board).front(), Hex("26 12 13 07 09 00 00"));
+  EXPECT_TRUE(form().NowTimer->isActive());
+  EXPECT_TRUE(form().GolfTimer->isActive());
+  EXPECT_FALSE(form().ServerText.ClockSyncPending);
+}
+
+TEST_F(ClockSyncTest, SkippedTickAndRunningCheckDelayTheClockSet) {
+  BoardEmulator board(options());
+  ASSERT_TRUE(board.listenTcp());
+  useTcp(board);
+  tickAt(QTime(8, 59, 59));
+  tickAt(QTime(9, 0, 1));
+  ASSERT_EQ(clockFrames(board).size(), 1);
+  EXPECT_EQ(clockFrames(board).front(), Hex("26 12 13 07 09 00 01"));
+
+  // Another day: a check runs from 08:59:58 to 09:00:05.
+  board.clearFrames();
+  form().ServerText.LastClockSyncDay = QDate();
+  tickAt(QTime(8, 59, 58));
+  form().ServerText.ServerSendBusy = 1;
+  tickAt(QTime(9, 0, 0));
+  EXPECT_TRUE(clockFrames(board).isEmpty());
+  EXPECT_TRUE(form().ServerText.ClockSyncPending);
+  form().ServerText.ServerSendBusy = 0;
+  tickAt(QTime(9, 0, 6));
+  ASSERT_EQ(clockFrames(board).size(), 1);
+  EXPECT_EQ(clockFrames(board).front(), Hex("26 12 13 07 09 00 06"));
+}
+
+TEST_F(ClockSyncTest, OutsideAutomaticModeOrAfterNineNothingIsSent) {
+  BoardEmulator board(options());
+  ASSERT_TRUE(board.listenTcp());
+  useTcp(board);
+  form().Settings.Main.ReceiveAuto = 0;
+  tickAt(QTime(8, 59, 59));
+  tickAt(QTime(9, 0, 0));
+  form().Settings.Main.ReceiveAuto = 1;
+  tickAt(QTime(9, 30, 0));
+  tickAt(QTime(9, 30, 1));
+  EXPECT_TRUE(clockFrames(board).isEmpty());
+}
+
+TEST_F(ClockSyncTest, BadPortTextLeavesAutomationRunning) {
+  linktest::RegisterBoards(form(), {{"Bad", "G", 1, "127.0.0.1", "x9", false, "01"}});
+  form().Settings.User.FlagMultiComm = 1;
+  form().cbSign->clear();
+  form().cbSign->addItem("Bad");
+  form().cbSign->setCurrentIndex(0);
+  form().NowTimer->start();
+  tickAt(QTime(8, 59, 59));
+  tickAt(QTime(9, 0, 0));
+  EXPECT_TRUE(form().NowTimer->isActive());
+  EXPECT_TRUE(form().GolfTimer->isActive());
+  EXPECT_FALSE(form().ServerText.ClockSyncPending);
+}
+
+class ServerDialogTest : public ServerSendTest {};
+
+TEST_F(ServerDialogTest, PeriodText) {
+  EXPECT_EQ(TFormGolfDataTime::PeriodOf("45 "), 45);
+  EXPECT_EQ(TFormGolfDataTime::PeriodOf("4.5"), 30);
+  EXPECT_EQ(TFormGolfDataTime::PeriodOf(""), 30);
+  EXPECT_EQ(TFormGolfDataTime::PeriodOf("7"), 7);
+}
+
+TEST_F(ServerDialogTest, EnabledStatesFollowTheMode) {
+  // No board answers: the sends fail, the manual one gives 0.
+  form().Settings.Main.ComKind = 1;
+  form().Settings.Main.IPAddress = "127.0.0.1";
+  form().Settings.Main.IPPort = 1;
+  form().Settings.User.SvrCommOpenDly = 50;
+  struct Row {
+    const char* situation;
+    std::function<void(TFormGolfDataTime&)> act;
+    bool send, cancelMode, ok, editing;
+  };
+  const Row rows[] = {
+      {"opened in manual mode", [](TFormGolfDataTime&) {}, true, false, true, true},
+      {"after automatic", [](TFormGolfDataTime& d) { d.BtnSendClick(); }, false, true, false, false},
+      {"after apply", [](TFormGolfDataTime& d) { d.bApplyClick(); }, false, true, true, false},
+      {"after leaving automatic", [](TFormGolfDataTime& d) { d.BtnCancelModeClick(); }, true, false, true, true},
+      {"after a manual send", [](TFormGolfDataTime& d) { d.BitBtnOkClick(); }, true, false, true, true},
+  };
+  form().Settings.Main.ReceiveAuto = 0;
+  TFormGolfDataTime dialog(&form());
+  dialog.FormCreate();
+  for (const Row& r : rows) {
+    r.act(dialog);
+    EXPECT_EQ(dialog.BtnSend->isEnabled(), r.send) << r.situation;
+    EXPECT_EQ(dialog.BtnCancelMode->isEnabled(), r.cancelMode) << r.situation;
+    EXPECT_EQ(dialog.BitBtnOk->isEnabled(), r.ok) << r.situation;
+    EXPECT_EQ(dialog.BitBtnCancel->isEnabled(), r.editing) << r.situation;
+    EXPECT_EQ(dialog.PathPanel->btnSave->isEnabled(), r.editing) << r.situation;
+  }
+  form().Settings.Main.ReceiveAuto = 1;
+  TFormGolfDataTime automatic(&form());
+  automatic.FormCreate();
+  EXPECT_FALSE(automatic.BtnSend->isEnabled());
+  EXPECT_TRUE(automatic.BtnCancelMode->isEnabled());
+  EXPECT_FALSE(automatic.BitBtnOk->isEnabled());
+  EXPECT_FALSE(automatic.BitBtnCancel->isEnabled());
+}
+
+TEST_F(ServerDialogTest, CountdownAndConnectHook) {
+  form().Settings.User.SvrMsgChkTime = 20;
+  TFormGolfDataTime dialog(&form());
+  dialog.FormCreate();
+  form().OpenServerTextDialog = &dialog;
+  EXPECT_EQ(dialog.Label3->text(), "20");
+  qint64 now = 5000;
+  Tick::SetSource([&now] { return now; });
+  form().ServerText.ServerCheckDueTick = 0;
+  writeFile("Sys/trigger.txt", "x");
+  form().GolfTimerTimer();
+  EXPECT_EQ(dialog.Label3->text(), "20");
+  now += 1500;
+  form().GolfTimerTimer();
+  EXPECT_EQ(dialog.Label3->text(), "19");
+  form().Link.Hooks.ConnectCountdown("0 (25)");
+  EXPECT_EQ(dialog.Label3->text(), "0 (25)");
+  form().OpenServerTextDialog = nullptr;
+}
+
+TEST_F(ServerDialogTest, Pictures) {
+  const QString folder = setuptest::ShotFolder();
+  if (folder.isEmpty()) GTEST_SKIP() << "ORVELKAM_SHOTS not set";
+  for (LangSet set : {LangSet::Korean, LangSet::English}) {
+    setuptest::UseBuiltInTexts(form(), set);
+    TFormGolfDataTime dialog(&form());
+    dialog.FormCreate();
+    EXPECT_TRUE(setuptest::SaveShot(dialog, folder, QString("servertext-%1").arg(setuptest::LangTag(set))));
+  }
+}
+
+}  // namespace
