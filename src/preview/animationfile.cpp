@@ -5,7 +5,7 @@
 
 namespace {
 uint16_t U16At(const QByteArray& bytes, int64_t at) {
-  return uint16_t(uint8_t(bytes[at]) | (uint8_t(bytes[at + 1]) << 8));
+  return uint16_t(uint8_t(bytes.at(at)) | (uint8_t(bytes.at(at + 1)) << 8));
 }
 }  // namespace
 

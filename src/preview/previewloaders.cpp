@@ -93,7 +93,7 @@ void TFormPreview::LoadAnimationFrame(int offset) {
   if (p < 2 || planeSize > kPlaneSlotBytes || p + 2 * planeSize > AnimData.size()) return;
   std::memcpy(planes.data(), AnimData.constData() + p, size_t(planeSize));
   std::memcpy(planes.data() + kPlaneSlotBytes, AnimData.constData() + p + planeSize, size_t(planeSize));
-  const int delay = uint8_t(AnimData[p - 2]) | (uint8_t(AnimData[p - 1]) << 8);
+  const int delay = uint8_t(AnimData.at(p - 2)) | (uint8_t(AnimData.at(p - 1)) << 8);
   TickInterval = delay * (main_.Settings.Bright.EffectSpeed - 1) * 10;
   if (TickInterval < 2) TickInterval = 2;
   AnimReadPos = p + 2 * planeSize;

@@ -42,7 +42,9 @@ TFormPreview::TFormPreview(TFormMain& main, QWidget* owner) : QWidget(owner), ma
   // The board view and the message previews decode the board's effect codes into the item.
   decoderId_ = main.BoardFiles.Effects.AddObserver([this](int target, DecodedEffect pair) {
     const bool sideZones = target == 1 || target == 2 || target == 4 || target == 5;
-    for (int z : sideZones ? std::initializer_list<int>{1, 2} : std::initializer_list<int>{0}) {
+    const int first = sideZones ? 1 : 0;
+    const int last = sideZones ? 2 : 0;
+    for (int z = first; z <= last; ++z) {
       ItemRow.Zones[z].Effect = pair.Effect;
       ItemRow.Zones[z].Direction = pair.Direction;
     }
