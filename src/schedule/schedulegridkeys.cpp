@@ -61,6 +61,11 @@ class GridEvents : public QObject {
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override {
+    // Only these events reach the main window; the rest (among them the events of the grid's
+    // destruction, which runs while the main window is already being taken apart) pass untouched.
+    const QEvent::Type type = event->type();
+    if (type != QEvent::KeyPress && type != QEvent::MouseButtonDblClick && type != QEvent::MouseButtonRelease)
+      return false;
     QTableWidget* grid = f_.StringGrid;
     if (watched == grid && event->type() == QEvent::KeyPress) {
       auto* key = static_cast<QKeyEvent*>(event);

@@ -1,4 +1,5 @@
 #include "servertext/tformgolfdatatime.h"
+#include "shell/launchers.h"
 
 #include <QAction>
 #include <QButtonGroup>
@@ -346,12 +347,9 @@ void TFormGolfDataTime::rgAutoClick() {
 
 // The menu item of the main window that shows the dialog.
 void TFormMain::NReceiveTimeClick() {
-  QPointer<TFormGolfDataTime> dialog = new TFormGolfDataTime(this);
+  auto* dialog = new TFormGolfDataTime(this);
   dialog->FormCreate();
-  OpenServerTextDialog = dialog;
-  dialog->exec();
-  OpenServerTextDialog = nullptr;
-  delete dialog.data();
+  LaunchDialog(*this, OpenServerTextDialog, dialog);
 }
 
 void ConnectServerTextDialog(TFormMain& form) {

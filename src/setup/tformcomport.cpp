@@ -1,4 +1,5 @@
 #include "setup/tformcomport.h"
+#include "shell/launchers.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -354,10 +355,6 @@ void TFormComPort::ToggleCdmaControls() {
 }
 
 void RunComPortDialog(TFormMain& form, QWidget* owner) {
-  auto* dialog = new TFormComPort(form, owner);
-  form.OpenComPortDialog = dialog;
-  dialog->exec();
-  delete dialog;
-  form.OpenComPortDialog = nullptr;
+  LaunchDialog(form, form.OpenComPortDialog, new TFormComPort(form, owner));
   if (form.cbSign) form.cbSign->setVisible(form.Settings.User.FlagMultiComm == 1);
 }

@@ -1,4 +1,5 @@
 #include "setup/tformetcsetting.h"
+#include "shell/launchers.h"
 
 #include <QComboBox>
 #include <QGroupBox>
@@ -228,9 +229,5 @@ void TFormEtcSetting::BtnCRCClick(QPushButton* sender) {
 void TFormEtcSetting::ShowCrcMode(const QString& text) { laCRC->setText(text); }
 
 void RunEtcSettingDialog(TFormMain& form, QWidget* owner) {
-  auto* dialog = new TFormEtcSetting(form, owner);
-  form.OpenEtcSettingDialog = dialog;
-  dialog->exec();
-  delete dialog;
-  form.OpenEtcSettingDialog = nullptr;
+  LaunchDialog(form, form.OpenEtcSettingDialog, new TFormEtcSetting(form, owner));
 }

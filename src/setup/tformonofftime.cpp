@@ -1,4 +1,5 @@
 #include "setup/tformonofftime.h"
+#include "shell/launchers.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -360,13 +361,5 @@ void TFormOnOffTime::BitBtnOkClick() {
 // ---------------------------------------------------------------- opener
 
 void RunPowerTimeDialog(TFormMain& form, QWidget* owner) {
-  auto* dialog = new TFormOnOffTime(form, owner);
-  form.OpenPowerTimeDialog = dialog;
-  const int result = dialog->exec();
-  if (result == QDialog::Accepted) {
-    form.SaveSettings();
-    form.SaveGroupNames();
-  }
-  delete dialog;
-  form.OpenPowerTimeDialog = nullptr;
+  LaunchDialog(form, form.OpenPowerTimeDialog, new TFormOnOffTime(form, owner), AfterDialog::SaveSettingsOnOk);
 }

@@ -1,4 +1,5 @@
 #include "setup/tformsignseting.h"
+#include "shell/launchers.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -491,11 +492,7 @@ void TFormSignSeting::BitBtnOkClick() {
 // ---------------------------------------------------------------- opener
 
 void RunBoardSizeDialog(TFormMain& form, QWidget* owner) {
-  auto* dialog = new TFormSignSeting(form, owner);
-  form.OpenBoardSizeDialog = dialog;
-  dialog->exec();
-  delete dialog;
-  form.OpenBoardSizeDialog = nullptr;
+  LaunchDialog(form, form.OpenBoardSizeDialog, new TFormSignSeting(form, owner));
 }
 
 void TFormMain::NProgramSetingClick() { RunBoardSizeDialog(*this, this); }

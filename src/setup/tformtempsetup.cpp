@@ -1,4 +1,5 @@
 #include "setup/tformtempsetup.h"
+#include "shell/launchers.h"
 
 #include <QComboBox>
 #include <QGroupBox>
@@ -208,9 +209,5 @@ void TFormTempSetup::ShowAutoTemperatures(const QString& on, const QString& off)
 }
 
 void RunTempDialog(TFormMain& form, QWidget* owner) {
-  auto* dialog = new TFormTempSetup(form, owner);
-  form.OpenTempDialog = dialog;
-  dialog->exec();
-  delete dialog;
-  form.OpenTempDialog = nullptr;
+  LaunchDialog(form, form.OpenTempDialog, new TFormTempSetup(form, owner));
 }

@@ -1,4 +1,5 @@
 #include "upload/tformfont.h"
+#include "shell/launchers.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -243,9 +244,5 @@ int TFormFont::SendFontFiles(bool isTcp, uint8_t address) {
 }
 
 void mmFontClick(TFormMain& form) {
-  auto* dialog = new TFormFont(form, &form);
-  form.OpenBoardFontDialog = dialog;
-  dialog->exec();
-  delete dialog;
-  form.OpenBoardFontDialog = nullptr;
+  LaunchDialog(form, form.OpenBoardFontDialog, new TFormFont(form, &form));
 }

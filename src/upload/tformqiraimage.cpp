@@ -1,4 +1,5 @@
 #include "upload/tformqiraimage.h"
+#include "shell/launchers.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -138,9 +139,5 @@ void TFormQIRAImage::Serve(const TargetPlan& plan) {
 }
 
 void mmQIRAImageClick(TFormMain& form) {
-  auto* dialog = new TFormQIRAImage(form, &form);
-  form.OpenDisplayListDialog = dialog;
-  dialog->exec();
-  delete dialog;
-  form.OpenDisplayListDialog = nullptr;
+  LaunchDialog(form, form.OpenDisplayListDialog, new TFormQIRAImage(form, &form));
 }

@@ -20,15 +20,23 @@
 #include "messages/tformtimeset.h"
 #include "platform/bitmapfile.h"
 #include "platform/tick.h"
+#include "servertext/tformgolfdatatime.h"
 #include "setup/tformabout.h"
+#include "setup/tformcomport.h"
 #include "setup/tformcontrol.h"
 #include "setup/tformfirmware.h"
+#include "setup/tformetcsetting.h"
 #include "setup/tformiostate.h"
+#include "setup/tformonofftime.h"
+#include "setup/tformsignseting.h"
+#include "setup/tformtempsetup.h"
 #include "shell/launchers.h"
 #include "shell/tformlog.h"
 #include "shell/tformmain.h"
 #include "support/testenv.h"
 #include "textimage/tformtext.h"
+#include "upload/tformfont.h"
+#include "upload/tformqiraimage.h"
 
 namespace {
 
@@ -282,6 +290,14 @@ TEST_F(LaunchersTest, EachMenuItemOpensItsDialogThroughItsField) {
       {form.NLogFile, [](TFormMain& f) -> QObject* { return f.OpenLogViewer; }, false},
       {form.mmText, [](TFormMain& f) -> QObject* { return f.OpenTextEditor; }, false},
       {form.mmFirmwreUpdate, [](TFormMain& f) -> QObject* { return f.OpenFirmwareDialog; }, false},
+      {form.NPort, [](TFormMain& f) -> QObject* { return f.OpenComPortDialog; }, false},
+      {form.NEtcSeting, [](TFormMain& f) -> QObject* { return f.OpenEtcSettingDialog; }, false},
+      {form.NPowerOnOff, [](TFormMain& f) -> QObject* { return f.OpenPowerTimeDialog; }, false},
+      {form.NTempSetup, [](TFormMain& f) -> QObject* { return f.OpenTempDialog; }, false},
+      {form.NProgramSeting, [](TFormMain& f) -> QObject* { return f.OpenBoardSizeDialog; }, false},
+      {form.mmQIRAImage, [](TFormMain& f) -> QObject* { return f.OpenDisplayListDialog; }, false},
+      {form.mmFont, [](TFormMain& f) -> QObject* { return f.OpenBoardFontDialog; }, false},
+      {form.NReceiveTime, [](TFormMain& f) -> QObject* { return f.OpenServerTextDialog; }, false},
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(row.item->objectName().toStdString());
