@@ -311,14 +311,9 @@ TEST_F(BoardCommandsTest, DividedDisplayGetsTheBroadcastWithoutAwaitingAReply) {
 
 TEST_F(BoardCommandsTest, ClockSetOnTheSingleSerialBoard) {
   testenv::PtyPair pty;
-  QString error;
-  ASSERT_TRUE(pty.start(&error)) << error.toStdString();
   BoardEmulator board(options());
-  ASSERT_TRUE(board.openSerial(pty.boardEnd()));
+  ASSERT_NO_FATAL_FAILURE(serveSerialBoard(pty, board, 2));
   auto& m = form().Settings.Main;
-  m.ComKind = 0;
-  m.PortUse1 = pty.programEnd();
-  m.BaudRate1 = 2;
   m.QiraAddress = 3;
   form().mmTimeSyncClick();
   ASSERT_EQ(board.frames().size(), 1u);

@@ -10,6 +10,7 @@
 #include "link/boardrecord.h"
 #include "platform/tick.h"
 #include "shell/tformmain.h"
+#include "support/boardemulator.h"
 #include "support/testenv.h"
 
 namespace linktest {
@@ -56,6 +57,19 @@ class LinkTest : public testenv::ProgramFolderTest {
     link().ParseReceivedBytes(static_cast<int32_t>(bytes.size()), reinterpret_cast<const uint8_t*>(bytes.constData()));
   }
   frame::Options options() const { return form_->Link.FrameOptions(); }
+
+  // Starts the pseudo-terminal pair, puts the board on one end and the single serial link on
+  // the other (a baudIndex of -1 keeps the setting's rate). Wrap the call in
+  // ASSERT_NO_FATAL_FAILURE.
+  void serveSerialBoard(testenv::PtyPair& pty, testenv::BoardEmulator& board, int baudIndex = -1) {
+    QString error;
+    ASSERT_TRUE(pty.start(&error)) << error.toStdString();
+    ASSERT_TRUE(board.openSerial(pty.boardEnd()));
+    auto& m = form_->Settings.Main;
+    m.ComKind = 0;
+    m.PortUse1 = pty.programEnd();
+    if (baudIndex >= 0) m.BaudRate1 = baudIndex;
+  }
 
   // A clock that moves on by step milliseconds every time it is read.
   void driveClock(qint64 step) {

@@ -122,14 +122,9 @@ TEST_F(MessageSendTest, WansungWithCrcAndASilentBoard) {
 
 TEST_F(MessageSendTest, SingleSerialBoardOverAPseudoTerminal) {
   testenv::PtyPair pty;
-  QString error;
-  ASSERT_TRUE(pty.start(&error)) << error.toStdString();
   BoardEmulator board(options());
-  ASSERT_TRUE(board.openSerial(pty.boardEnd()));
+  ASSERT_NO_FATAL_FAILURE(serveSerialBoard(pty, board, 2));
   auto& m = form().Settings.Main;
-  m.ComKind = 0;
-  m.PortUse1 = pty.programEnd();
-  m.BaudRate1 = 2;
   m.QiraAddress = 3;
   SendTextMessage(form(), source(), {});
   ASSERT_EQ(board.frames().size(), 1u);

@@ -108,13 +108,9 @@ TEST_F(EnvDialogTest, OpensOnTheCurrentHourAndSendsOverTcp) {
 
 TEST_F(EnvDialogTest, ASilentBoardOverAPseudoTerminalGetsARedLine) {
   testenv::PtyPair pty;
-  QString error;
-  ASSERT_TRUE(pty.start(&error)) << error.toStdString();
   BoardEmulator board(options());
-  ASSERT_TRUE(board.openSerial(pty.boardEnd()));
+  ASSERT_NO_FATAL_FAILURE(serveSerialBoard(pty, board));
   auto& m = form().Settings.Main;
-  m.ComKind = 0;
-  m.PortUse1 = pty.programEnd();
   m.QiraAddress = 2;
   m.ModuleHeight = 2;
   form().Settings.User.CommWaitingTime = 200;

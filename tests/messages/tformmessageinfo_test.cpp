@@ -207,13 +207,9 @@ TEST_F(MeasureDialogTest, NoCheckedBlockSendsNothingButStoresTheValues) {
 
 TEST_F(MeasureDialogTest, OverAPseudoTerminalAndToTheDividedDisplay) {
   testenv::PtyPair pty;
-  QString error;
-  ASSERT_TRUE(pty.start(&error)) << error.toStdString();
   BoardEmulator board(options());
-  ASSERT_TRUE(board.openSerial(pty.boardEnd()));
+  ASSERT_NO_FATAL_FAILURE(serveSerialBoard(pty, board));
   auto& m = form().Settings.Main;
-  m.ComKind = 0;
-  m.PortUse1 = pty.programEnd();
   m.QiraAddress = 3;
   form().Settings.MsgInfo.Row[0].MICheck = 1;
   auto d = open();

@@ -165,13 +165,9 @@ TEST_F(ServerSendTest, SameSecondRewriteAndRenameAreEachSentOnce) {
 
 TEST_F(ServerSendTest, SerialLinkSendsOncePerChange) {
   testenv::PtyPair pty;
-  QString error;
-  ASSERT_TRUE(pty.start(&error)) << error.toStdString();
   BoardEmulator board(options());
-  ASSERT_TRUE(board.openSerial(pty.boardEnd()));
+  ASSERT_NO_FATAL_FAILURE(serveSerialBoard(pty, board));
   auto& m = form().Settings.Main;
-  m.ComKind = 0;
-  m.PortUse1 = pty.programEnd();
   m.QiraAddress = 2;
   setTrigger(0, "Sys/text.txt");
   check();

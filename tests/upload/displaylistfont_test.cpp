@@ -208,13 +208,8 @@ class FontSections : public FontTest, public testing::WithParamInterface<bool> {
 TEST_P(FontSections, ThreeSectionsNumberedOnWithBitsReversed) {
   testenv::PtyPair pty;
   if (!GetParam()) {
-    QString error;
-    ASSERT_TRUE(pty.start(&error)) << error.toStdString();
     board_ = std::make_unique<BoardEmulator>(options());
-    ASSERT_TRUE(board_->openSerial(pty.boardEnd()));
-    form().Settings.Main.ComKind = 0;
-    form().Settings.Main.PortUse1 = pty.programEnd();
-    form().Settings.Main.BaudRate1 = 6;
+    ASSERT_NO_FATAL_FAILURE(serveSerialBoard(pty, *board_, 6));
   }
   font("A.fnt", 4096, char(0x12));
   font("K.fnt", 11520, char(0x80));

@@ -69,13 +69,8 @@ TEST_P(SingleBoardTranscript, StopBlockFramesStart) {
   const bool overTcp = GetParam();
   testenv::PtyPair pty;
   if (!overTcp) {
-    QString error;
-    ASSERT_TRUE(pty.start(&error)) << error.toStdString();
     board_ = std::make_unique<BoardEmulator>(options());
-    ASSERT_TRUE(board_->openSerial(pty.boardEnd()));
-    form().Settings.Main.ComKind = 0;
-    form().Settings.Main.PortUse1 = pty.programEnd();
-    form().Settings.Main.BaudRate1 = 6;
+    ASSERT_NO_FATAL_FAILURE(serveSerialBoard(pty, *board_, 6));
   }
   form().Settings.User.FlagViewSchTime = 1;
   form().Settings.User.FlagPacketLogView = 1;
