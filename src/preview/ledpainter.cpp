@@ -73,12 +73,15 @@ QImage BitPlanesToImage(std::span<const uint8_t> planes, int widthModules, int h
   return picture;
 }
 
+std::function<void(const DrawnGlyph&)> GlyphObserver;
+
 void DrawGlyph(const QString& text, QImage& target, const QRect& rect, const QString& face, const QColor& colour,
                int smallFont, int align) {
   if (text.isEmpty() || rect.isEmpty()) return;
   // Only the first character is drawn (a surrogate pair counts as one).
   const int length = text.at(0).isHighSurrogate() && text.size() > 1 ? 2 : 1;
   const QString glyph = text.left(length);
+  if (GlyphObserver) GlyphObserver({glyph, rect, colour});
   const bool singleByte = glyph.at(0).unicode() < 0x80;
 
   QFont font(face);

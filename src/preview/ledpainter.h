@@ -6,6 +6,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <functional>
 #include <span>
 
 #include "boardfiles/bitplanes.h"
@@ -33,3 +34,13 @@ QImage BitPlanesToImage(std::span<const uint8_t> planes, int widthModules, int h
 // (other values). The glyph is OR'd onto the target: black leaves it unchanged.
 void DrawGlyph(const QString& text, QImage& target, const QRect& rect, const QString& face, const QColor& colour,
                int smallFont, int align);
+
+// One glyph as a text item draws it: the character (a user-font glyph as "#" and its number),
+// its rectangle on the target and its colour.
+struct DrawnGlyph {
+  QString Text;
+  QRect Rect;
+  QColor Colour;
+};
+// Told of every glyph the glyph drawers place, before it is drawn; empty in the program.
+extern std::function<void(const DrawnGlyph&)> GlyphObserver;
