@@ -13,11 +13,13 @@
 // destroyed with deleteLater once its timers are stopped.
 #include <QByteArray>
 #include <QImage>
+#include <QTextDocument>
 #include <QWidget>
 
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include "schedule/schedulerow.h"
@@ -112,6 +114,18 @@ class TFormPreview : public QWidget {
   // The equalizer's bar levels and flags, sized to the bar count.
   std::vector<int32_t> EqualizerLevels;
   std::vector<uint8_t> EqualizerFlags;
+
+  // paged small text: a small-board text whose row asks for several pages is cut into pages of
+  // 2 × SmallModuleWidth characters of its rich text, each drawn in a renderer of its own.
+  // The text moves inside the program (never through the system clipboard).
+  std::unique_ptr<QTextDocument> PageEdit;
+  // PageStarts[k]: where the page after page k begins; one entry more per page shown.
+  std::vector<int32_t> PageStarts;
+  // The small board is as wide as the main board (it has no size of its own).
+  int SmallModuleWidth() const;
+  // Draws the page that begins at character `from` of PageEdit in a pane of paneSize pixels and
+  // puts it, through the board's bit planes, on the stage. Returns where the next page begins.
+  int32_t MakeSmallTextPage(int32_t from, QSize paneSize);
 
  private:
   void ResetStepState();
