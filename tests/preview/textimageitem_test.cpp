@@ -1,5 +1,6 @@
-// A small-board text of several pages: cut into board-wide pieces of its rich text and paged
-// through without the system clipboard; and an Equalizer row on the default board.
+// Text-image items: the zones of a text image with side panes, a small-board text of several
+// pages cut into board-wide pieces of its rich text and paged through without the system
+// clipboard; and an Equalizer row on the default board.
 #include <gtest/gtest.h>
 
 #include <QClipboard>
@@ -8,6 +9,7 @@
 #include <QTextCursor>
 #include <QTextDocument>
 
+#include <array>
 #include <memory>
 #include <set>
 #include <vector>
@@ -25,7 +27,7 @@ namespace {
 
 const QString kAlphabet = QStringLiteral("abcdefghijkl0123456789mnopqrstuvwxyz");
 
-class SmallTextTest : public testenv::ProgramFolderTest {
+class TextImageItemTest : public testenv::ProgramFolderTest {
  protected:
   void SetUp() override {
     ProgramFolderTest::SetUp();
@@ -91,7 +93,7 @@ class SmallTextTest : public testenv::ProgramFolderTest {
   int done_ = 0;
 };
 
-TEST_F(SmallTextTest, PagesThroughBoardWidePiecesWithTheClipboardUnchanged) {
+TEST_F(TextImageItemTest, PagesThroughBoardWidePiecesWithTheClipboardUnchanged) {
   QGuiApplication::clipboard()->setText(QStringLiteral("the user's own text"));
   smallText("news", kAlphabet);
   preview_->SetItemParams(1, smallRow("news.sml", 3, 0));
@@ -124,7 +126,7 @@ TEST_F(SmallTextTest, PagesThroughBoardWidePiecesWithTheClipboardUnchanged) {
   EXPECT_TRUE(preview_->PageStarts.empty());
 }
 
-TEST_F(SmallTextTest, EachFurtherPageWaitsForTheHoldAndATextShorterThanItsPagesShowsBlackPages) {
+TEST_F(TextImageItemTest, EachFurtherPageWaitsForTheHoldAndATextShorterThanItsPagesShowsBlackPages) {
   smallText("short", QStringLiteral("abc"));
   preview_->SetItemParams(1, smallRow("short.sml", 3, 2));
   preview_->ShowItem(1, 0, 0);
@@ -144,7 +146,7 @@ TEST_F(SmallTextTest, EachFurtherPageWaitsForTheHoldAndATextShorterThanItsPagesS
   EXPECT_FALSE(lit(preview_->StageImage));
 }
 
-TEST_F(SmallTextTest, TheSmallBoardPlaysAtTheMainBoardsSize) {
+TEST_F(TextImageItemTest, TheSmallBoardPlaysAtTheMainBoardsSize) {
   smallText("side", kAlphabet);
   ScheduleRow r = smallRow("main.bzp", 1, 0);
   r.ContentKind = 0;
@@ -162,9 +164,32 @@ TEST_F(SmallTextTest, TheSmallBoardPlaysAtTheMainBoardsSize) {
   EXPECT_EQ(preview_->PageStarts, (std::vector<int32_t>{12, 24}));
 }
 
+TEST_F(TextImageItemTest, SidePanesTakeTheirWidthFromTheRow) {
+  struct Case {
+    int w, h, main, side;
+  };
+  QImage bitmap(192, 48, QImage::Format_RGB32);
+  bitmap.fill(Qt::red);
+  ASSERT_TRUE(bitmap.save(main_->Folders.AppDir + main_->Folders.TextDir + "/panes.bzp", "BMP"));
+  writeFile(main_->Folders.TextDir + "/panes.rbc", QByteArray(128, '\0'));
+  for (const Case c : {Case{12, 3, 128, 32}, Case{6, 2, 64, 64}}) {
+    main_->Settings.Main.ModuleWidth = c.w;
+    main_->Settings.Main.ModuleHeight = c.h;
+    ScheduleRow r = smallRow("panes.bzp", 1, 1);
+    r.ContentKind = 0;
+    r.PaneCount = 3;
+    r.SideWidth = 2;
+    preview_->SetItemParams(1, r);
+    preview_->ShowItem(1, 0, 0);
+    EXPECT_EQ(preview_->MainZoneWidth, c.main) << c.w << "x" << c.h;
+    EXPECT_EQ(preview_->SideZoneWidth, c.side) << c.w << "x" << c.h;
+    EXPECT_EQ(preview_->ZoneDone, (std::array<uint8_t, 3>{0, 0, 0}));
+  }
+}
+
 // The default board has 12 bars and 4 levels (2 × 2 − 8 = −4): the levels are distinct until
 // they run out, then repeat, and the row plays to its end.
-TEST_F(SmallTextTest, AnEqualizerRowOnTheDefaultBoardPlaysToItsEnd) {
+TEST_F(TextImageItemTest, AnEqualizerRowOnTheDefaultBoardPlaysToItsEnd) {
   QImage image(96, 32, QImage::Format_RGB32);
   image.fill(Qt::green);
   ASSERT_TRUE(image.save(main_->Folders.AppDir + main_->Folders.ImageDir + "/eq.bmp", "BMP"));
