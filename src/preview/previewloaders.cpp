@@ -216,8 +216,9 @@ void TFormPreview::LoadTextImageItem(uint8_t start) {
     HoldTime = 0;
   }
   if (pagedSmallText) {
-    // The first page is on the stage before the first step draws.
-    PageStarts.assign(1, MakeSmallTextPage(0, PaintBox->size() + QSize(3, 1)));
+    // The first page is on the stage before the first step draws. Its text is laid out one
+    // pixel per LED, in a pane as large as the board's LEDs, like every later page.
+    PageStarts.assign(1, MakeSmallTextPage(0, PaintBox->size() / s + QSize(3, 1)));
     hold = 10;
   }
   StartTimers(hold);

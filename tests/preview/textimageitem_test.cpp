@@ -25,7 +25,8 @@
 
 namespace {
 
-const QString kAlphabet = QStringLiteral("abcdefghijkl0123456789mnopqrstuvwxyz");
+// Three pages' worth: letters, Korean (wider than the board, so it wraps), digits.
+const QString kAlphabet = QStringLiteral("abcdefghijkl가나다라마바사아자차카타0123456789파하");
 
 class TextImageItemTest : public testenv::ProgramFolderTest {
  protected:
