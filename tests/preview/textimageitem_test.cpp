@@ -165,6 +165,14 @@ TEST_F(TextImageItemTest, TheSmallBoardPlaysAtTheMainBoardsSize) {
   EXPECT_EQ(preview_->PageStarts, (std::vector<int32_t>{12, 24}));
 }
 
+TEST_F(TextImageItemTest, AContentNameWithAFolderPartStartsNothing) {
+  smallText("../outside", kAlphabet);
+  preview_->SetItemParams(1, smallRow("../outside.sml", 3, 0));
+  preview_->ShowItem(1, 0, 0);
+  EXPECT_FALSE(preview_->ImageTimer->enabled());
+  EXPECT_FALSE(preview_->PageEdit);
+}
+
 TEST_F(TextImageItemTest, SidePanesTakeTheirWidthFromTheRow) {
   struct Case {
     int w, h, main, side;
