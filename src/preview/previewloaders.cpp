@@ -3,8 +3,10 @@
 #include <QFileInfo>
 #include <QImageReader>
 #include <QPainter>
+#include <QTextDocument>
 
 #include <cstring>
+#include <memory>
 
 #include "platform/richtextfile.h"
 #include "preview/animationfile.h"
@@ -156,7 +158,8 @@ void TFormPreview::LoadTextImageItem(uint8_t start) {
     ReleaseStage();
     EqualizerLevels.clear();
     EqualizerFlags.clear();
-    PageEdit.reset();
+    delete PageEdit;
+    PageEdit = nullptr;
     PageStarts.clear();
     return;
   }
@@ -176,7 +179,9 @@ void TFormPreview::LoadTextImageItem(uint8_t start) {
     // The pages are cut from the rich text itself; a text that cannot be read starts nothing.
     auto text = std::make_unique<QTextDocument>();
     if (!RichTextFile::load(ItemPath(main_, main_.Folders.TextDir, ContentFile), text.get())) return;
-    PageEdit = std::move(text);
+    delete PageEdit;
+    PageEdit = text.release();
+    PageEdit->setParent(this);
   } else {
     // The bitmap is read where it lies; nothing is copied or deleted.
     QImageReader reader(bitmapPath);

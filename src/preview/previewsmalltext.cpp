@@ -5,6 +5,7 @@
 // background and put through the board's bit planes onto the stage, from which the stepper
 // scrolls it in. The copy stays inside the program: the system clipboard is the user's.
 #include <QTextCursor>
+#include <QTextDocument>
 #include <QTextEdit>
 #include <QTextDocumentFragment>
 
@@ -25,7 +26,7 @@ int32_t TFormPreview::MakeSmallTextPage(int32_t from, QSize paneSize) {
     const int end = std::max(0, PageEdit->characterCount() - 1);
     const int first = std::clamp<int>(from, 0, end);
     const int length = std::clamp<int>(2 * SmallModuleWidth(), 0, end - first);
-    QTextCursor cut(PageEdit.get());
+    QTextCursor cut(PageEdit);
     cut.setPosition(first);
     cut.setPosition(first + length, QTextCursor::KeepAnchor);
     page = cut.selection();

@@ -13,18 +13,17 @@
 // destroyed with deleteLater once its timers are stopped.
 #include <QByteArray>
 #include <QImage>
-#include <QTextDocument>
 #include <QWidget>
 
 #include <array>
 #include <cstdint>
 #include <functional>
-#include <memory>
 #include <vector>
 
 #include "schedule/schedulerow.h"
 
 class PreviewTimer;
+class QTextDocument;
 class TFormMain;
 
 // The paint box: shows its picture, nothing else.
@@ -117,8 +116,9 @@ class TFormPreview : public QWidget {
 
   // paged small text: a small-board text whose row asks for several pages is cut into pages of
   // 2 × SmallModuleWidth characters of its rich text, each drawn in a renderer of its own.
-  // The text moves inside the program (never through the system clipboard).
-  std::unique_ptr<QTextDocument> PageEdit;
+  // The text moves inside the program (never through the system clipboard). PageEdit is a
+  // child of the preview; null while no such text plays.
+  QTextDocument* PageEdit = nullptr;
   // PageStarts[k]: where the page after page k begins; one entry more per page shown.
   std::vector<int32_t> PageStarts;
   // The small board is as wide as the main board (it has no size of its own).
