@@ -3,14 +3,18 @@
 #include <QFileInfo>
 #include <QImageReader>
 #include <QPainter>
+#include <QTextDocument>
 
 #include <cstring>
+#include <memory>
 
+#include "platform/richtextfile.h"
 #include "preview/animationfile.h"
 #include "preview/ledpainter.h"
 #include "preview/previewtimer.h"
 #include "preview/tformpreview.h"
 #include "shell/tformmain.h"
+#include "textimage/filenames.h"
 
 namespace {
 
@@ -154,9 +158,13 @@ void TFormPreview::LoadTextImageItem(uint8_t start) {
     ReleaseStage();
     EqualizerLevels.clear();
     EqualizerFlags.clear();
+    delete PageEdit;
+    PageEdit = nullptr;
+    PageStarts.clear();
     return;
   }
   const int s = PixelScaleOfBoard();
+  if (!FileNames::IsBareName(ContentFile)) return;
   const QString bitmapPath = WithSuffix(ItemPath(main_, main_.Folders.TextDir, ContentFile), QStringLiteral(".bzp"));
   if (!QFileInfo(bitmapPath).isFile()) return;
   QFile layoutFile(WithSuffix(bitmapPath, QStringLiteral(".rbc")));
@@ -167,7 +175,14 @@ void TFormPreview::LoadTextImageItem(uint8_t start) {
   ItemSideWidth = uint8_t(layout[12]);
 
   const bool pagedSmallText = ItemKind == 2 && ItemRow.Zones[1].Pages > 1;
-  if (!pagedSmallText) {
+  if (pagedSmallText) {
+    // The pages are cut from the rich text itself; a text that cannot be read starts nothing.
+    auto text = std::make_unique<QTextDocument>();
+    if (!RichTextFile::load(ItemPath(main_, main_.Folders.TextDir, ContentFile), text.get())) return;
+    delete PageEdit;
+    PageEdit = text.release();
+    PageEdit->setParent(this);
+  } else {
     // The bitmap is read where it lies; nothing is copied or deleted.
     QImageReader reader(bitmapPath);
     reader.setDecideFormatFromContent(true);
@@ -205,7 +220,12 @@ void TFormPreview::LoadTextImageItem(uint8_t start) {
     LowerHoldTime = HoldTime;
     HoldTime = 0;
   }
-  if (pagedSmallText) hold = 10;
+  if (pagedSmallText) {
+    // The first page is on the stage before the first step draws. Its text is laid out one
+    // pixel per LED, in a pane as large as the board's LEDs, like every later page.
+    PageStarts.assign(1, MakeSmallTextPage(0, PaintBox->size() / s + QSize(3, 1)));
+    hold = 10;
+  }
   StartTimers(hold);
 }
 

@@ -109,18 +109,21 @@ void TFormPreview::ShowItem(uint8_t start, uint8_t smallPanel, int32_t panelKind
   ItemSpeed = 0;
   const MainSection& m = main_.Settings.Main;
   const EffectZone* zone = &ItemRow.Zones[0];
+  const int p = PixelScaleOfBoard();
+  const QSize boardSize(m.ModuleWidth * 16 * p, m.ModuleHeight * 16 * p);
+  // The mid and small boards have no sizes of their own: they play at the main board's.
+  const auto panelSize = [&boardSize](int w, int h) { return w > 0 && h > 0 ? QSize(w * 16, h * 16) : boardSize; };
   if (ItemRow.ContentKind == 1 && smallPanel == 0) {
-    PaintBox->resize(main_.MidBoardWidth * 16, main_.MidBoardHeight * 16);
+    PaintBox->resize(panelSize(main_.MidBoardWidth, main_.MidBoardHeight));
     ItemKind = ItemRow.ContentKind;
     ContentFile = ItemRow.contentNameText();
   } else if (ItemRow.SecondKind == 2 && smallPanel == 1) {
-    PaintBox->resize(main_.SmallBoardWidth * 16, main_.SmallBoardHeight * 16);
+    PaintBox->resize(panelSize(main_.SmallBoardWidth, main_.SmallBoardHeight));
     ItemKind = ItemRow.SecondKind;
     ContentFile = SecondNameText(ItemRow);
     zone = &ItemRow.Zones[1];
   } else {
-    const int p = PixelScaleOfBoard();
-    PaintBox->resize(m.ModuleWidth * 16 * p, m.ModuleHeight * 16 * p);
+    PaintBox->resize(boardSize);
     ItemKind = ItemRow.ContentKind;
     ContentFile = ItemRow.contentNameText();
   }

@@ -23,6 +23,7 @@
 #include "schedule/schedulerow.h"
 
 class PreviewTimer;
+class QTextDocument;
 class TFormMain;
 
 // The paint box: shows its picture, nothing else.
@@ -112,6 +113,19 @@ class TFormPreview : public QWidget {
   // The equalizer's bar levels and flags, sized to the bar count.
   std::vector<int32_t> EqualizerLevels;
   std::vector<uint8_t> EqualizerFlags;
+
+  // paged small text: a small-board text whose row asks for several pages is cut into pages of
+  // 2 × SmallModuleWidth characters of its rich text, each drawn in a renderer of its own.
+  // The text moves inside the program (never through the system clipboard). PageEdit is a
+  // child of the preview; null while no such text plays.
+  QTextDocument* PageEdit = nullptr;
+  // PageStarts[k]: where the page after page k begins; one entry more per page shown.
+  std::vector<int32_t> PageStarts;
+  // The small board is as wide as the main board (it has no size of its own).
+  int SmallModuleWidth() const;
+  // Draws the page that begins at character `from` of PageEdit in a pane of paneSize pixels and
+  // puts it, through the board's bit planes, on the stage. Returns where the next page begins.
+  int32_t MakeSmallTextPage(int32_t from, QSize paneSize);
 
  private:
   void ResetStepState();
