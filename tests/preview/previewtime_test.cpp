@@ -481,3 +481,39 @@ TEST_F(TimeItemTest, ABitmapDeletedWhilePlayingStopsOnTheLastFrame) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(TimeItemTest, SidePaneStaysWhileTheMainPaneTurnsPages) {
+  // Side pane (one module) first, then the main parts of three pages, 80 LEDs each.
+  QImage image(16 + 3 * 80, 32, QImage::Format_RGB32);
+  image.fill(Qt::yellow);
+  const QColor main[3] = {Qt::red, Qt::green, Qt::red};
+  for (int k = 0; k < 3; ++k)
+    for (int y = 0; y < 32; ++y)
+      for (int x = 0; x < 80; ++x) image.setPixel(16 + 80 * k + x, y, main[k].rgb());
+  ASSERT_TRUE(image.save(path("Data/Text/side.bzp"), "BMP"));
+  QByteArray layoutBytes(128, '\0');
+  layoutBytes[9] = 2;
+  layoutBytes[12] = 1;
+  writeFile("Data/Text/side.rbc", layoutBytes);
+  ScheduleRow r = row(0, "side.bzp", 0, 3);
+  r.PaneCount = 2;
+  r.SideWidth = 1;
+  r.Zones[1].Effect = 2;
+  r.Zones[1].Direction = 1;
+  start(r);
+  std::vector<QRgb> seen;
+  while (clock_->Now() < 5000 && done_.empty()) {
+    clock_->Advance(1);
+    if (seen.empty() || seen.back() != led(50, 5)) {
+      seen.push_back(led(50, 5));
+      EXPECT_EQ(led(5, 5), kLedYellow);
+    }
+  }
+  EXPECT_EQ(seen, (std::vector<QRgb>{kLedRed, kLedGreen, kLedRed}));
+  EXPECT_EQ(preview_->ItemRow.Zones[1].Effect, 0);
+  EXPECT_EQ(done_.size(), 1u);
+}
+
+}  // namespace
