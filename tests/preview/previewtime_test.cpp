@@ -480,9 +480,6 @@ TEST_F(TimeItemTest, ABitmapDeletedWhilePlayingStopsOnTheLastFrame) {
   EXPECT_EQ(preview_->PaintBox->Picture.pixel(20, 20), kLedRed);
 }
 
-}  // namespace
-
-namespace {
 
 TEST_F(TimeItemTest, SidePaneStaysWhileTheMainPaneTurnsPages) {
   // Side pane (one module) first, then the main parts of three pages, 80 LEDs each.
