@@ -237,10 +237,3 @@ void TFormPreview::LoadInfoItem(uint8_t start) {
     ReleaseStage();
   }
 }
-
-void TFormPreview::LoadTimeItem(uint8_t start) {
-  if (start == 0) {
-    StopTimers();
-    ReleaseStage();
-  }
-}

@@ -150,7 +150,6 @@ void TFormPreview::StepFrame() {
 
 // The later pages of paged items are built by the text items' page steps, which are not here
 // yet: until then an item ends after its first page.
-void TFormPreview::TextImagePageStep() { EndItem(); }
 void TFormPreview::MessagePageStep() { EndItem(); }
 void TFormPreview::MeasurePageStep() { EndItem(); }
 

@@ -12,6 +12,7 @@
 // every handler checks itself again after a message to the main window, and the window is
 // destroyed with deleteLater once its timers are stopped.
 #include <QByteArray>
+#include <QDateTime>
 #include <QImage>
 #include <QWidget>
 
@@ -126,6 +127,33 @@ class TFormPreview : public QWidget {
   // Draws the page that begins at character `from` of PageEdit in a pane of paneSize pixels and
   // puts it, through the board's bit planes, on the stage. Returns where the next page begins.
   int32_t MakeSmallTextPage(int32_t from, QSize paneSize);
+  // time items and text-image pages
+  // The information layout of the time item in play, line 1 at 0 and line 2 at 1: the field
+  // code, blank columns after it and colour (0 red, 1 green, 2 yellow) of each of six slots,
+  // start column (8 pixels), row (16 pixels) and font of each line, and whether it is shown.
+  std::array<uint8_t, 2> InfoLineShown{};
+  std::array<std::array<int32_t, 6>, 2> InfoTokenCode{}, InfoTokenCount{}, InfoTokenColor{};
+  std::array<int32_t, 2> InfoXPos{}, InfoYPos{}, InfoFont{};
+  // Layout cursors of line 1 and line 2 of the page being built, in 8-pixel columns.
+  int32_t CursorX = 0, CursorX2 = 0;
+  // The local date and time that clock and date fields show; tests replace it.
+  std::function<QDateTime()> LocalClock = [] { return QDateTime::currentDateTime(); };
+  // Writes one clock, date, D-Day or sensor field (code 0 to 45, others draw nothing) with its
+  // top-left corner at pixel (x, y) of the image in the colour and font (0 32-pixel, 1 16-pixel,
+  // 2 16-pixel double width) and moves the cursor of the line (0 first, 1 second) past it.
+  void DrawTimeField(QImage& image, const QColor& colour, int32_t x, int32_t y, int32_t code, int line, int32_t font);
+  // Draws the fields of line 1 and, when shown, line 2 of the layout into the image.
+  void DrawInfoLines(QImage& image);
+  // ORs the analog clock's hands at the clock's time onto the image; nothing when the
+  // display list or its hand animation cannot be used.
+  void DrawAnalogClock(QImage& image, int32_t analogXPos);
+  // A page that waits for the item's hold before it is built.
+  void StartPageHold();
+  // DisplayTimer's interval for a stay: the seconds in ms, 10 ms for no stay.
+  static int32_t HoldInterval(int32_t holdSeconds);
+  // The zones of a row of two or three panes: the side panes (the lower zone of a split
+  // screen) beside the main zone, their transitions reset. s: screen pixels per LED.
+  void SetUpPaneZones(int s);
 
  private:
   void ResetStepState();
