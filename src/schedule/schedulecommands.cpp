@@ -131,7 +131,9 @@ ScheduleFileChoice AskScheduleFile(TFormMain& form, const ScheduleFileRequest& r
   dialog.setObjectName(request.Save ? "SaveDialog" : "OpenDialog");
   dialog.setOption(QFileDialog::DontUseNativeDialog);
   dialog.setAcceptMode(request.Save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
-  dialog.setFileMode(request.Save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+  dialog.setFileMode(request.Save       ? QFileDialog::AnyFile
+                     : request.Multiple ? QFileDialog::ExistingFiles
+                                        : QFileDialog::ExistingFile);
   dialog.setNameFilters(request.Filters);
   dialog.selectNameFilter(request.Filters.value(request.FilterIndex - 1));
   dialog.setDefaultSuffix(request.DefaultSuffix);
@@ -139,6 +141,7 @@ ScheduleFileChoice AskScheduleFile(TFormMain& form, const ScheduleFileRequest& r
   ScheduleFileChoice choice;
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return choice;
   choice.Path = dialog.selectedFiles().first();
+  if (request.Multiple) choice.Paths = dialog.selectedFiles();
   choice.FilterIndex = static_cast<int>(request.Filters.indexOf(dialog.selectedNameFilter())) + 1;
   if (choice.FilterIndex < 1) choice.FilterIndex = 1;
   return choice;
