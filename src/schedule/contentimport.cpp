@@ -117,6 +117,26 @@ int ansiBytes(const QString& text) {
   return bytes ? static_cast<int>(bytes->size()) : static_cast<int>(text.size());
 }
 
+// A long name in lines the message box can show whole: at most 48 bytes of code page 949 each
+// (48 characters for a name that has no such form).
+QStringList nameLines(const QString& text) {
+  constexpr int kLineBytes = 48;
+  QStringList lines;
+  const std::optional<QByteArray> bytes = AnsiText::encode(text);
+  if (!bytes) {
+    for (qsizetype at = 0; at < text.size(); at += kLineBytes) lines << text.mid(at, kLineBytes);
+    return lines;
+  }
+  QByteArray rest = *bytes;
+  while (!rest.isEmpty()) {
+    QByteArray line = AnsiText::cut(rest, kLineBytes);
+    if (line.isEmpty()) line = rest.left(1);
+    lines << AnsiText::decode(line);
+    rest.remove(0, line.size());
+  }
+  return lines;
+}
+
 // A file name as the rows keep it: without its folder and trailing blanks.
 QString rowFileName(const QString& path) { return TrimRightBlanks(QFileInfo(path).fileName()); }
 
@@ -180,8 +200,10 @@ class ContentImporter {
     QString reason = ContentNameRefusal(text);
     if (reason.isEmpty() && !fileName.isNull() && !FileNames::IsBareName(fileName)) reason = QStringLiteral("Message29");
     if (reason.isEmpty()) return true;
-    QString message = text + QStringLiteral("\r\n") + f_.LangText(reason);
-    int width = std::max(ansiBytes(text), ansiBytes(f_.LangText(reason)));
+    const QStringList lines = nameLines(text);
+    QString message = lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n") + f_.LangText(reason);
+    int width = ansiBytes(f_.LangText(reason));
+    for (const QString& line : lines) width = std::max(width, ansiBytes(line));
     if (reason == QLatin1String("Message52")) {
       message += QStringLiteral("\r\n") + f_.LangText(QStringLiteral("Message53"));
       width = std::max(width, ansiBytes(f_.LangText(QStringLiteral("Message53"))));

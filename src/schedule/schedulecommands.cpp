@@ -123,6 +123,7 @@ QString rightTrimmedName(const QString& path) { return TrimRightBlanks(FileNames
 }  // namespace
 
 void SetScheduleFileResponder(ScheduleFileResponder r) { responder() = std::move(r); }
+ScheduleFileResponder CurrentScheduleFileResponder() { return responder(); }
 
 ScheduleFileChoice AskScheduleFile(TFormMain& form, const ScheduleFileRequest& request) {
   QDir().mkpath(request.Folder);

@@ -35,6 +35,7 @@ struct ScheduleFileChoice {
 using ScheduleFileResponder = std::function<ScheduleFileChoice(const ScheduleFileRequest&)>;
 // While a responder is set every schedule file dialog goes to it (tests).
 void SetScheduleFileResponder(ScheduleFileResponder responder);
+ScheduleFileResponder CurrentScheduleFileResponder();
 ScheduleFileChoice AskScheduleFile(TFormMain& form, const ScheduleFileRequest& request);
 
 // The caption of PanelSchName for the schedule in the grid: "Playlist Setup (a.sch)".

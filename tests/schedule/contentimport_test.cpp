@@ -3,8 +3,10 @@
 // its kind and name in the schedule table.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileDialog>
 #include <QFileInfo>
 #include <QTableWidget>
 #include <QTextCursor>
@@ -486,7 +488,10 @@ TEST_F(ContentImportTest, NamesOfAHundredBytesAreStoredWholeLongerOnesRefused) {
   EXPECT_FALSE(QFileInfo::exists(with(tooLong, ".bzp")));
   const std::vector<MessageBoxRequest> boxes = testenv::TakeShownBoxes();
   ASSERT_EQ(boxes.size(), 1u);
-  EXPECT_EQ(boxes[0].text, "\r\n" + syllable.repeated(49) + ".lag\r\nLong size filename.\r\nwrite filename less than 100 words.\r\n");
+  // The name in lines of at most 48 bytes, so that the box shows it whole.
+  EXPECT_EQ(boxes[0].text, "\r\n" + syllable.repeated(24) + "\r\n" + syllable.repeated(24) + "\r\n" + syllable +
+                               ".lag\r\nLong size filename.\r\nwrite filename less than 100 words.\r\n");
+  EXPECT_EQ(boxes[0].lineCount, 7);
 }
 
 TEST_F(ContentImportTest, AnUnreadablePaneEndsTheFilesWithTheReadFailure) {
@@ -503,6 +508,60 @@ TEST_F(ContentImportTest, AnUnreadablePaneEndsTheFilesWithTheReadFailure) {
   const std::vector<MessageBoxRequest> boxes = testenv::TakeShownBoxes();
   ASSERT_EQ(boxes.size(), 1u);
   EXPECT_EQ(boxText(boxes[0]), "broken.lag Can't read file.");
+}
+
+}  // namespace
+
+namespace {
+
+// The boxes and the file dialog of an import as the user sees them, in both languages, saved to
+// ORVELKAM_SCREENSHOTS.
+TEST_F(ContentImportTest, Screenshots) {
+  const QString folder = qEnvironmentVariable("ORVELKAM_SCREENSHOTS");
+  if (folder.isEmpty()) GTEST_SKIP() << "ORVELKAM_SCREENSHOTS not set";
+  QDir().mkpath(folder);
+  const auto settle = [] {
+    for (int i = 0; i < 10; ++i) QApplication::processEvents();
+  };
+  const auto saveBox = [&](const MessageBoxRequest& request, const QString& name) {
+    TFormMessage box(request, form.get());
+    box.show();
+    settle();
+    box.grab().save(folder + "/" + name + ".png");
+  };
+  for (const char* language : {"english", "korea"}) {
+    form->LoadLanguage(language);
+    newSchedule(2);
+    testenv::QueueAnswer(MessageClosed);
+    pickKind(1, 22);
+    testenv::QueueAnswer(MessageYes);
+    testenv::QueueFileChoices({picture("Data/Text/p.bmp")});
+    pickKind(1, ContentKind::GraphicImage);
+    testenv::QueueAnswer(MessageYes);
+    testenv::QueueFileChoices({textImage(QString::fromUtf8("가").repeated(49) + ".lag", {})});
+    pickKind(1, ContentKind::TextImage);
+    const std::vector<MessageBoxRequest> boxes = testenv::TakeShownBoxes();
+    ASSERT_EQ(boxes.size(), 3u);
+    saveBox(boxes[0], QStringLiteral("import-background-") + language);
+    saveBox(boxes[1], QStringLiteral("import-folder-") + language);
+    saveBox(boxes[2], QStringLiteral("import-longname-") + language);
+  }
+  // The text-image dialog itself, several files chosen.
+  const ScheduleFileResponder kept = CurrentScheduleFileResponder();
+  SetScheduleFileResponder({});
+  textImage("a.lag", {});
+  textImage("b.lag", {});
+  QTimer::singleShot(300, [&] {
+    auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+    ASSERT_NE(dialog, nullptr);
+    dialog->resize(800, 500);
+    dialog->selectFile("\"a.lag\" \"b.lag\"");
+    settle();
+    dialog->grab().save(folder + "/import-dialog.png");
+    dialog->reject();
+  });
+  pickKind(1, ContentKind::TextImage);
+  SetScheduleFileResponder(kept);
 }
 
 }  // namespace
