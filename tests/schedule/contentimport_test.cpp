@@ -24,6 +24,7 @@
 #include "schedule/schedulegrid.h"
 #include "shell/messagemap.h"
 #include "shell/tformmain.h"
+#include "schedulefixtures.h"
 #include "support/testenv.h"
 #include "textimage/textimagelayout.h"
 
@@ -38,24 +39,8 @@ struct Layout {
   int side = 6;
 };
 
-class ContentImportTest : public testenv::ProgramFolderTest {
+class ContentImportTest : public schedtest::MainWindowTest {
  protected:
-  void SetUp() override {
-    testenv::ProgramFolderTest::SetUp();
-    writeFile("orvelkam.ini", "[Main]\r\nLang=english\r\nModuleWidth=6\r\nModuleHeight=2\r\n");
-    form = std::make_unique<TFormMain>();
-    form->FormCreate();
-    form->BootTimer->stop();
-    testenv::TakeShownBoxes();
-  }
-  void TearDown() override {
-    form->CloseWithoutAsking();
-    form.reset();
-    testenv::TakeFileRequests();
-    testenv::ProgramFolderTest::TearDown();
-  }
-
-  QTableWidget& grid() { return *form->StringGrid; }
   // A new schedule of `rows` rows whose current row is the last.
   void newSchedule(int formWidth, int rows = 1, bool displayTime = true) {
     form->Settings.Main.FormWidth = formWidth;
@@ -123,7 +108,6 @@ class ContentImportTest : public testenv::ProgramFolderTest {
   }
   QString boxText(const MessageBoxRequest& box) { return box.text.trimmed(); }
 
-  std::unique_ptr<TFormMain> form;
 };
 
 TEST(ContentImportPieces, FiltersShowThePatternsTheyUse) {
