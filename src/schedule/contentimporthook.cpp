@@ -1,6 +1,11 @@
 // The content import that a pick in the Contents Name column starts.
+#include "schedule/contentimport.h"
+#include "schedule/gridcelleditor.h"
 #include "shell/tformmain.h"
 
-// The content-import code fills the current row from the kind chosen in CellEditor here;
-// until then a pick of a kind imports nothing.
-void TFormMain::ImportContent() {}
+// The in-place list carries each kind as its item's value.
+void TFormMain::ImportContent() {
+  auto* editor = qobject_cast<GridCellEditor*>(Schedule.CellEditor.data());
+  if (!editor || editor->currentIndex() < 0) return;
+  ImportContentKind(*this, editor->valueAt(editor->currentIndex()));
+}

@@ -123,6 +123,7 @@ QString rightTrimmedName(const QString& path) { return TrimRightBlanks(FileNames
 }  // namespace
 
 void SetScheduleFileResponder(ScheduleFileResponder r) { responder() = std::move(r); }
+ScheduleFileResponder CurrentScheduleFileResponder() { return responder(); }
 
 ScheduleFileChoice AskScheduleFile(TFormMain& form, const ScheduleFileRequest& request) {
   QDir().mkpath(request.Folder);
@@ -131,7 +132,9 @@ ScheduleFileChoice AskScheduleFile(TFormMain& form, const ScheduleFileRequest& r
   dialog.setObjectName(request.Save ? "SaveDialog" : "OpenDialog");
   dialog.setOption(QFileDialog::DontUseNativeDialog);
   dialog.setAcceptMode(request.Save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
-  dialog.setFileMode(request.Save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+  dialog.setFileMode(request.Save       ? QFileDialog::AnyFile
+                     : request.Multiple ? QFileDialog::ExistingFiles
+                                        : QFileDialog::ExistingFile);
   dialog.setNameFilters(request.Filters);
   dialog.selectNameFilter(request.Filters.value(request.FilterIndex - 1));
   dialog.setDefaultSuffix(request.DefaultSuffix);
@@ -139,6 +142,7 @@ ScheduleFileChoice AskScheduleFile(TFormMain& form, const ScheduleFileRequest& r
   ScheduleFileChoice choice;
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return choice;
   choice.Path = dialog.selectedFiles().first();
+  if (request.Multiple) choice.Paths = dialog.selectedFiles();
   choice.FilterIndex = static_cast<int>(request.Filters.indexOf(dialog.selectedNameFilter())) + 1;
   if (choice.FilterIndex < 1) choice.FilterIndex = 1;
   return choice;

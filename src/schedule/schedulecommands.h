@@ -25,14 +25,17 @@ struct ScheduleFileRequest {
   QStringList Filters;   // "Schedule File (*.sch)", ...
   int FilterIndex = 1;   // 1-based
   QString DefaultSuffix;
+  bool Multiple = false;  // several existing files may be chosen at once
 };
 struct ScheduleFileChoice {
   QString Path;         // empty: cancelled
   int FilterIndex = 1;  // 1-based, the filter chosen
+  QStringList Paths;    // every chosen file, in the dialog's order, when several may be chosen
 };
 using ScheduleFileResponder = std::function<ScheduleFileChoice(const ScheduleFileRequest&)>;
 // While a responder is set every schedule file dialog goes to it (tests).
 void SetScheduleFileResponder(ScheduleFileResponder responder);
+ScheduleFileResponder CurrentScheduleFileResponder();
 ScheduleFileChoice AskScheduleFile(TFormMain& form, const ScheduleFileRequest& request);
 
 // The caption of PanelSchName for the schedule in the grid: "Playlist Setup (a.sch)".
@@ -52,8 +55,8 @@ enum class PageWalk {
 // DuplicateCheck leaves it alone. A missing or unreadable animation adds no frames and later
 // rows still count.
 int WalkSchedulePages(TFormMain& form, PageWalk walk);
-// Pages of a text image by its layout file (".rbc"): 1 for the split screen kinds 4 and 5 or when
-// the layout cannot be read, else its page count.
+// Pages of a text image by its layout file (".rbc"): 1 for the split screen kinds 4 and 5, for a
+// layout without pages or when the layout cannot be read, else its page count.
 int TextImageLayoutPages(const QString& layoutPath);
 // Animation frames of a file: its size div ModuleWidth x ModuleHeight x 64; 0 when it is missing,
 // unreadable or the board has no size.

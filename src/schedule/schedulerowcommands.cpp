@@ -6,6 +6,7 @@
 #include <QTableWidget>
 #include <QToolButton>
 
+#include "schedule/contentimport.h"
 #include "schedule/schedulecells.h"
 #include "schedule/schedulecommands.h"
 #include "schedule/schedulegrid.h"
@@ -15,8 +16,7 @@
 
 int TextImageLayoutPages(const QString& layoutPath) {
   const auto layout = ReadTextImageLayout(layoutPath);
-  if (!layout || IsVerticalScreenKind(layout->ScreenKind)) return 1;
-  return layout->Pages;
+  return layout ? TextImagePagesOf(layout->ScreenKind, layout->Pages) : 1;
 }
 
 int AnimationFrames(const QString& path, int moduleWidth, int moduleHeight) {

@@ -23,6 +23,7 @@
 #include "schedule/tformscheduletime.h"
 #include "shell/messagemap.h"
 #include "shell/tformmain.h"
+#include "schedulefixtures.h"
 #include "support/testenv.h"
 #include "platform/localclock.h"
 #include "textimage/textimagelayout.h"
@@ -33,24 +34,8 @@ namespace {
 using D = EffectDirection;
 using E = EffectKind;
 
-class GridEditingTest : public testenv::ProgramFolderTest {
+class GridEditingTest : public schedtest::MainWindowTest {
  protected:
-  void SetUp() override {
-    testenv::ProgramFolderTest::SetUp();
-    writeFile("orvelkam.ini", "[Main]\r\nLang=english\r\nModuleWidth=6\r\nModuleHeight=2\r\n");
-    form = std::make_unique<TFormMain>();
-    form->FormCreate();
-    form->BootTimer->stop();
-    testenv::TakeShownBoxes();
-  }
-  void TearDown() override {
-    form->CloseWithoutAsking();
-    form.reset();
-    testenv::TakeFileRequests();
-    testenv::ProgramFolderTest::TearDown();
-  }
-
-  QTableWidget& grid() { return *form->StringGrid; }
   ScheduleVocabulary words() { return MainScheduleVocabulary(); }
   void newSchedule(int formWidth, bool displayTime = true) {
     form->Settings.Main.FormWidth = formWidth;
@@ -124,7 +109,6 @@ class GridEditingTest : public testenv::ProgramFolderTest {
   }
   QByteArray windowBytes(int row) { return form->Schedule.ScheduleTable[row - 1].toBytes().mid(ScheduleRow::kOffDaysAt, 9); }
 
-  std::unique_ptr<TFormMain> form;
 };
 
 TEST_F(GridEditingTest, ContentKindListOfTheDefaultSettings) {

@@ -19,6 +19,7 @@
 #include "schedule/schedulefile.h"
 #include "schedule/schedulegrid.h"
 #include "shell/tformmain.h"
+#include "schedulefixtures.h"
 #include "support/testenv.h"
 #include "textimage/textimagelayout.h"
 
@@ -47,24 +48,8 @@ QByteArray records(const std::vector<ScheduleRow>& rows) {
   return out;
 }
 
-class ScheduleCommandsTest : public testenv::ProgramFolderTest {
+class ScheduleCommandsTest : public schedtest::MainWindowTest {
  protected:
-  void SetUp() override {
-    testenv::ProgramFolderTest::SetUp();
-    writeFile("orvelkam.ini", "[Main]\r\nLang=english\r\nModuleWidth=6\r\nModuleHeight=2\r\n");
-    form = std::make_unique<TFormMain>();
-    form->FormCreate();
-    form->BootTimer->stop();
-    testenv::TakeShownBoxes();
-  }
-  void TearDown() override {
-    form->CloseWithoutAsking();
-    form.reset();
-    testenv::TakeFileRequests();
-    testenv::ProgramFolderTest::TearDown();
-  }
-
-  QTableWidget& grid() { return *form->StringGrid; }
   QString cell(int row, int column) {
     const QTableWidgetItem* item = grid().item(row, column);
     return item ? item->text() : QString();
@@ -106,7 +91,6 @@ class ScheduleCommandsTest : public testenv::ProgramFolderTest {
   }
   QString log() { return form->RichEditLog->toPlainText(); }
 
-  std::unique_ptr<TFormMain> form;
 };
 
 TEST_F(ScheduleCommandsTest, NewWritesTheHeadersAndTheFirstRowOfTheLayout) {

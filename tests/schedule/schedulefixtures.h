@@ -1,8 +1,14 @@
 #pragma once
 // Name lists of the schedule tests: the English and Korean defaults of the language file.
 #include <QString>
+#include <QTableWidget>
+#include <QTimer>
+
+#include <memory>
 
 #include "schedule/schedulecells.h"
+#include "shell/tformmain.h"
+#include "support/testenv.h"
 
 namespace schedtest {
 
@@ -46,5 +52,28 @@ inline ScheduleVocabulary KoreanVocabulary() {
   v.MinSpeedText = QString::fromUtf8("가장늦음");
   return v;
 }
+
+// A main window on a fresh program folder (English texts, a 6 x 2 board) with its boot timer
+// stopped and no box left over from its start.
+class MainWindowTest : public testenv::ProgramFolderTest {
+ protected:
+  void SetUp() override {
+    testenv::ProgramFolderTest::SetUp();
+    writeFile("orvelkam.ini", "[Main]\r\nLang=english\r\nModuleWidth=6\r\nModuleHeight=2\r\n");
+    form = std::make_unique<TFormMain>();
+    form->FormCreate();
+    form->BootTimer->stop();
+    testenv::TakeShownBoxes();
+  }
+  void TearDown() override {
+    form->CloseWithoutAsking();
+    form.reset();
+    testenv::TakeFileRequests();
+    testenv::ProgramFolderTest::TearDown();
+  }
+  QTableWidget& grid() { return *form->StringGrid; }
+
+  std::unique_ptr<TFormMain> form;
+};
 
 }  // namespace schedtest

@@ -53,7 +53,9 @@ void Environment::TearDown() {
   SetScheduleFileResponder({});
 }
 
-void QueueFileChoice(const QString& path, int filterIndex) { fileChoices().push_back({path, filterIndex}); }
+void QueueFileChoice(const QString& path, int filterIndex) { fileChoices().push_back({path, filterIndex, {}}); }
+
+void QueueFileChoices(const QStringList& paths) { fileChoices().push_back({paths.value(0), 1, paths}); }
 
 std::vector<ScheduleFileRequest> TakeFileRequests() {
   std::vector<ScheduleFileRequest> out;

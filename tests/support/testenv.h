@@ -33,6 +33,8 @@ void ClearBoxes();
 // Schedule file dialogs (Open, Save As): a test queues the files it picks; a dialog with no
 // queued choice is cancelled. Every request is kept for the test to look at.
 void QueueFileChoice(const QString& path, int filterIndex = 1);
+// Several files picked together in a dialog that takes several (the first is also Path).
+void QueueFileChoices(const QStringList& paths);
 std::vector<ScheduleFileRequest> TakeFileRequests();
 
 // A fresh, empty program folder (ORVELKAM_HOME points to it while the test runs).
