@@ -152,8 +152,6 @@ void TFormPreview::StepFrame() {
 // yet: until then an item ends after its first page.
 void TFormPreview::SmallTextPageStep() { EndItem(); }
 void TFormPreview::TextImagePageStep() { EndItem(); }
-void TFormPreview::MessagePageStep() { EndItem(); }
-void TFormPreview::MeasurePageStep() { EndItem(); }
 
 void TFormPreview::ImageTimerTimer() { StepFrame(); }
 

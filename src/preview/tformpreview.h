@@ -20,6 +20,7 @@
 #include <functional>
 #include <vector>
 
+#include "preview/boardtext.h"
 #include "schedule/schedulerow.h"
 
 class PreviewTimer;
@@ -112,6 +113,14 @@ class TFormPreview : public QWidget {
   // The equalizer's bar levels and flags, sized to the bar count.
   std::vector<int32_t> EqualizerLevels;
   std::vector<uint8_t> EqualizerFlags;
+
+  // --- information, measurement and message items ---
+  // Draws glyph `glyph` of the board's user font (the file part of UserFontFileName, in the
+  // font folder) at left, top of picture; nothing when the file or the glyph is missing.
+  void DrawUserFontGlyph(QImage& picture, int glyph, int left, int top, const QColor& colour, int sizeCode);
+  // The message in play as its loader laid it out, kept for the later pages: the server-text
+  // buffers it came from may be refilled by a send meanwhile.
+  boardtext::MessageText PageText;
 
  private:
   void ResetStepState();
