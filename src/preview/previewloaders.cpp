@@ -228,12 +228,3 @@ void TFormPreview::LoadTextImageItem(uint8_t start) {
   }
   StartTimers(hold);
 }
-
-// These items arrive with their own loaders; until then a start shows nothing and a stop
-// stops what runs.
-void TFormPreview::LoadInfoItem(uint8_t start) {
-  if (start == 0) {
-    StopTimers();
-    ReleaseStage();
-  }
-}

@@ -148,11 +148,6 @@ void TFormPreview::StepFrame() {
   if (ItemRow.PaneCount >= 3) ZoneProgressStep(2);
 }
 
-// The later pages of paged items are built by the text items' page steps, which are not here
-// yet: until then an item ends after its first page.
-void TFormPreview::MessagePageStep() { EndItem(); }
-void TFormPreview::MeasurePageStep() { EndItem(); }
-
 void TFormPreview::ImageTimerTimer() { StepFrame(); }
 
 void TFormPreview::DisplayTimerTimer() {

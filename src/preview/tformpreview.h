@@ -21,6 +21,7 @@
 #include <functional>
 #include <vector>
 
+#include "preview/boardtext.h"
 #include "schedule/schedulerow.h"
 
 class PreviewTimer;
@@ -57,8 +58,8 @@ class TFormPreview : public QWidget {
   void LoadAnimationFrame(int offset);
   void LoadPictureItem(uint8_t start);
   void LoadTextImageItem(uint8_t start);
-  // Information, measurement, message and time items have loaders of their own (not here yet:
-  // they stop what runs and start nothing).
+  // Measurement and message items (kinds 25 to 100) and time items (information items, kinds
+  // 20 to 24).
   void LoadInfoItem(uint8_t start);
   void LoadTimeItem(uint8_t start);
 
@@ -154,6 +155,13 @@ class TFormPreview : public QWidget {
   // The zones of a row of two or three panes: the side panes (the lower zone of a split
   // screen) beside the main zone, their transitions reset. s: screen pixels per LED.
   void SetUpPaneZones(int s);
+  // --- information, measurement and message items ---
+  // Draws glyph `glyph` of the board's user font (the file part of UserFontFileName, in the
+  // font folder) at left, top of picture; nothing when the file or the glyph is missing.
+  void DrawUserFontGlyph(QImage& picture, int glyph, int left, int top, const QColor& colour, int sizeCode);
+  // The message in play as its loader laid it out, kept for the later pages: the server-text
+  // buffers it came from may be refilled by a send meanwhile.
+  boardtext::MessageText PageText;
 
  private:
   void ResetStepState();
