@@ -156,10 +156,7 @@ void TFormPreview::DrawUserFontGlyph(QImage& picture, int glyph, int left, int t
 
 void TFormPreview::LoadInfoItem(uint8_t start) {
   if (start == 0) {
-    StopTimers();
-    ReleaseStage();
-    EqualizerLevels.clear();
-    EqualizerFlags.clear();
+    StopItemPlay();
     PageText = {};
     return;
   }

@@ -41,6 +41,13 @@ void TFormPreview::ReleaseStage() {
   StageBuilt = false;
 }
 
+void TFormPreview::StopItemPlay() {
+  StopTimers();
+  ReleaseStage();
+  EqualizerLevels.clear();
+  EqualizerFlags.clear();
+}
+
 void TFormPreview::ResetStepState() {
   ZoneProgress = {1, 1, 1};
   ZoneDone = {0, 1, 1};
@@ -130,10 +137,7 @@ void TFormPreview::LoadAnimationItem(uint8_t start) {
 
 void TFormPreview::LoadPictureItem(uint8_t start) {
   if (start == 0) {
-    StopTimers();
-    ReleaseStage();
-    EqualizerLevels.clear();
-    EqualizerFlags.clear();
+    StopItemPlay();
     return;
   }
   const QString path = ItemPath(main_, main_.Folders.ImageDir, ContentFile);
@@ -154,10 +158,7 @@ void TFormPreview::LoadPictureItem(uint8_t start) {
 
 void TFormPreview::LoadTextImageItem(uint8_t start) {
   if (start == 0) {
-    StopTimers();
-    ReleaseStage();
-    EqualizerLevels.clear();
-    EqualizerFlags.clear();
+    StopItemPlay();
     delete PageEdit;
     PageEdit = nullptr;
     PageStarts.clear();
@@ -193,26 +194,7 @@ void TFormPreview::LoadTextImageItem(uint8_t start) {
     QuantiseStage(0);
   }
   ResetStepState();
-  const int side = ItemRow.SideWidth * 16 * s;
-  if (ItemRow.PaneCount >= 2) {
-    ZoneProgress[1] = 1;
-    ZoneDone[1] = 0;
-    if (ItemScreenKind == 4 || ItemScreenKind == 5) {
-      MainZoneWidth = PaintBox->width();
-      MainZoneHeight = PaintBox->height() - side;
-      SideZoneHeight = side;
-      SideZoneWidth = MainZoneWidth;
-    } else {
-      MainZoneWidth = PaintBox->width() - side;
-      SideZoneWidth = side;
-    }
-  }
-  if (ItemRow.PaneCount >= 3) {
-    ZoneProgress[2] = 1;
-    ZoneDone[2] = 0;
-    MainZoneWidth = PaintBox->width() - 2 * side;
-    SideZoneWidth = side;
-  }
+  SetUpPaneZones(s);
   int hold = HoldTime == 0 ? 10 : HoldTime * 1000;
   if ((ItemScreenKind == 4 || ItemScreenKind == 5) && ItemRow.Zones[0].Pages > 1) {
     // The stepper holds each page itself.

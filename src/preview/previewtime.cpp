@@ -323,10 +323,7 @@ void TFormPreview::SetUpPaneZones(int s) {
 
 void TFormPreview::LoadTimeItem(uint8_t start) {
   if (start == 0) {
-    StopTimers();
-    ReleaseStage();
-    EqualizerLevels.clear();
-    EqualizerFlags.clear();
+    StopItemPlay();
     return;
   }
   const ProgramFolders& dirs = main_.Folders;

@@ -169,6 +169,8 @@ class TFormPreview : public QWidget {
   void StartTimers(int holdMs);
   void StopTimers();
   void ReleaseStage();
+  // Stops the timers and frees the stage and the equalizer tables.
+  void StopItemPlay();
   // Quantises the stage's top-left paint area through the board's bit planes.
   void QuantiseStage(int mode);
   void PadStageToBoard();
