@@ -15,7 +15,10 @@
 #include "link/boardcommands.h"
 #include "link/commands.h"
 #include "messages/infotext.h"
+#include "messages/messagepreview.h"
 #include "platform/localclock.h"
+#include "preview/previewmessages.h"
+#include "preview/tformpreview.h"
 #include "schedule/schedulerow.h"
 #include "shell/datehelpers.h"
 #include "shell/messageform.h"
@@ -556,17 +559,25 @@ void TFormTimeSet::ShowInfoPreview() {
 }
 
 void TFormTimeSet::StartPreviewForm(const ScheduleRow& item) {
-  // The preview window (its own area) is created here, owned by the dialog, placed without
-  // border filling PanelBoard and kept in the main window's first preview slot; it takes the
-  // item with source flag 0 (kinds 20 to 22 render the TimeSet fields stored just before),
-  // plays it once (repeat count from SpareValue) and is not restarted when it reports done.
-  Q_UNUSED(item);
+  // The preview window fills PanelBoard and takes the main window's first preview slot; kinds
+  // 20 to 22 render the TimeSet fields stored just before. It plays the item once: the main
+  // window does not start it again when it reports done.
+  DisposePreview(main_.PreviewForms[0]);
+  main_.PreviewForms[0] = PlacePreview(main_, PanelBoard);
+  main_.PreviewRepeatCount = item.SpareValue;
+  main_.PreviewForms[0]->SetItemParams(0, item);
+  if (main_.PreviewForms[0]) main_.PreviewForms[0]->ShowItem(1, 0, 0);
 }
 
 void TFormTimeSet::StopPreviewForms(bool allThree) {
-  // The main preview window is handed an all-zero item, stopped and destroyed, its slot
-  // cleared; with allThree the middle and small board previews go the same way.
-  Q_UNUSED(allThree);
+  if (TFormPreview* preview = main_.PreviewForms[0]) {
+    preview->SetItemParams(0, ScheduleRow{});
+    if (main_.PreviewForms[0]) main_.PreviewForms[0]->ShowItem(0, 0, 0);
+  }
+  if (allThree)
+    StopMessagePreview(main_);
+  else
+    DisposePreview(main_.PreviewForms[0]);
 }
 
 void TFormTimeSet::TogglePreview() {

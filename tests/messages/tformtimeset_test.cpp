@@ -22,6 +22,7 @@
 #include "messages/tformtimeset.h"
 #include "platform/inifile.h"
 #include "platform/localclock.h"
+#include "preview/tformpreview.h"
 #include "schedule/schedulerow.h"
 #include "support/boardemulator.h"
 
@@ -496,9 +497,17 @@ TEST_F(TimeSetTest, PreviewTogglesStoreTheDialogAndTheItemIsTheShownText) {
   EXPECT_EQ(form().Settings.TimeSet.TimeType, 2);
   EXPECT_EQ(form().Settings.TimeSet.Layout[2].SecondCode[3], InfoTokenPos::Slash);
   EXPECT_EQ(d.cbInforType->currentIndex(), 2);
+  // The shown text plays on a preview window of the dialog's own board panel, once.
+  TFormPreview* preview = form().PreviewForms[0];
+  ASSERT_NE(preview, nullptr);
+  EXPECT_EQ(preview->parentWidget(), d.PanelBoard);
+  EXPECT_EQ(preview->ItemKind, 22);
+  EXPECT_TRUE(preview->StageBuilt);
+  EXPECT_EQ(form().PreviewRepeatCount, 1);
   d.SpeedButtonPreview->click();
   EXPECT_EQ(d.PreviewOn, 0);
   EXPECT_FALSE(d.SpeedButtonPreview->isChecked());
+  for (const auto& slot : form().PreviewForms) EXPECT_EQ(slot, nullptr);
 
   const ScheduleRow item = InfoPreviewItem(2);
   QByteArray expected(ScheduleRow::kSize, '\0');
