@@ -2,6 +2,7 @@
 // files and sent to the hub's targets, each stopped before and started after its data. No link
 // is closed afterwards; the hub's port buttons or the next opening close it.
 #include <QComboBox>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTimer>
@@ -86,10 +87,11 @@ void TFormTotSetup::BSchSendClick() {
   EnableCommandButtons(false);
   HubUploadEnd end(*this, f);
 
-  // 3. A rebuild that fails or breaks off sends nothing.
+  // 3. A rebuild that fails or breaks off sends nothing. The builder would build the rows in
+  // memory for a file it cannot read: a missing file is a failure here.
   bool built = false;
   try {
-    built = f.MakeBoardDataFiles(path);
+    built = QFileInfo(path).isFile() && f.MakeBoardDataFiles(path);
   } catch (const std::exception&) {
     built = false;
   }
