@@ -261,8 +261,13 @@ void TFormTotSetup::FormCreate() {
   cbQIRA->setCurrentIndex(address);
   cbQIRA->setVisible(f.Settings.User.ShowQiraAddress != 0);
   if (mode == 2) {
+    // The content group keeps its caption only; what lies below it moves up.
     BInfor->hide();
+    const int shortened = TeGroupBox3->height() - 20;
     TeGroupBox3->setFixedHeight(20);
+    for (QWidget* w : {static_cast<QWidget*>(TeGroupBox4), static_cast<QWidget*>(BitBtnCancel)})
+      w->move(w->x(), w->y() - shortened);
+    setFixedSize(width(), height() - shortened);
   }
   SetPortCaptions(PortLinkIsTcp());
 }
