@@ -19,6 +19,8 @@
 #include "link/tformuserset.h"
 #include "platform/localclock.h"
 #include "schedule/schedulecommands.h"
+#include "setup/tformcomport.h"
+#include "setup/tformetcsetting.h"
 #include "setup/tformtotsetup.h"
 #include "setupfixture.h"
 #include "shell/tformtransfer.h"
@@ -393,6 +395,59 @@ TEST_F(HubTest, TheBoardListFromTheHubBuildsAOneBoardListWhenNoneLoads) {
   EXPECT_FALSE(QFile::exists(path("Sys/Gone.ssf")));
 }
 
+TEST_F(HubTest, LinkAndBoardListLaunchersUpdateTheHubAfterwards) {
+  useSingleTcp(0, 2);
+  form().Settings.Main.ComKind = 0;
+  TFormTotSetup& hub = open();
+  EXPECT_EQ(hub.BPortCon->text(), "Open Port");
+  // The link dialog left on LAN with another address: the hub follows both.
+  bool seen = false;
+  QTimer::singleShot(0, form_.get(), [&] {
+    TFormComPort* d = form().OpenComPortDialog;
+    if (!d) return;
+    seen = d->parentWidget() == &hub;
+    d->rbLAN->setChecked(true);
+    form().Settings.Main.QiraAddress = 12;
+    d->reject();
+  });
+  hub.BComPort->click();
+  EXPECT_TRUE(seen);
+  EXPECT_EQ(form().OpenComPortDialog, nullptr);
+  EXPECT_EQ(hub.BPortCon->text(), "Connected");
+  EXPECT_EQ(hub.BPortClose->text(), "Disconnected");
+  EXPECT_EQ(hub.cbQIRA->currentIndex(), 12);
+
+  // Board-list mode: the list window, then the chooser filled again from the main window's.
+  ASSERT_NO_FATAL_FAILURE(registerGroup({port(0), port(1), port(2)}));
+  TFormTotSetup& listHub = open();
+  ASSERT_EQ(listHub.CBDisplay->count(), 4);
+  QTimer::singleShot(0, form_.get(), [&] {
+    if (QApplication::activeModalWidget() != FormUserSet) return;
+    seen = !FormUserSet->btnAdd->isHidden();
+    form().cbSign->addItem("Spare");
+    FormUserSet->BitBtnOkClick();
+  });
+  seen = false;
+  listHub.BComPort->click();
+  EXPECT_TRUE(seen);
+  EXPECT_GE(listHub.CBDisplay->count(), 4);
+  EXPECT_EQ(listHub.CBDisplay->currentIndex(), form().cbSign->currentIndex());
+  EXPECT_EQ(listHub.BPortCon->text(), "Connected");
+}
+
+TEST_F(HubTest, OtherSettingsGiveTheHubItsCaptionsAgain) {
+  TFormTotSetup& hub = open();
+  ASSERT_EQ(hub.BitBtnCancel->text(), "Close");
+  QTimer::singleShot(0, form_.get(), [&] {
+    if (!form().OpenEtcSettingDialog) return;
+    setuptest::UseBuiltInTexts(form(), LangSet::Korean);
+    form().OpenEtcSettingDialog->reject();
+  });
+  hub.BETC->click();
+  EXPECT_EQ(hub.BitBtnCancel->text(), QString::fromUtf8("닫기"));
+  EXPECT_EQ(hub.windowTitle(), QString::fromUtf8("QIRA 설정 창"));
+}
+
 // ---------------------------------------------------------------- schedule upload
 
 class HubUploadTest : public HubTest, public testing::WithParamInterface<bool> {};
@@ -454,6 +509,19 @@ TEST_F(HubTest, ACancelledResendChoiceSendsNothingAndOpensNoLink) {
   EXPECT_TRUE(LogTexts(form()).isEmpty());
   EXPECT_TRUE(form().GolfTimer->isActive());
   form().GolfTimer->stop();
+  expectRestored(hub);
+}
+
+TEST_F(HubTest, ACdmaSingleLinkIsNotStoppedButStartedAgain) {
+  useSingleTcp(0, 1);
+  form().CdmaMode() = 1;
+  TFormTotSetup& hub = open();
+  hub.eSchPath->setText(writeSchedule("Cdma.sch", 1, false));
+  upload(hub);
+  const auto runs = framesOf(*boards_[0], CmdDisplayRun);
+  ASSERT_EQ(runs.size(), 1u);
+  EXPECT_EQ(runs[0].payload, Hex("01 01"));
+  EXPECT_FALSE(framesOf(*boards_[0], CmdScheduleBlock).empty());
   expectRestored(hub);
 }
 
