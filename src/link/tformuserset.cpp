@@ -432,6 +432,17 @@ void TFormUserSet::PrepareFromMenu() {
   RefreshGrid();
 }
 
+void TFormUserSet::PrepareFromSetupHub() {
+  const QString path = ListSavePath();
+  if (!QFileInfo::exists(path) || !LoadBoardTable(path)) {
+    BuildDefaultBoardList(Grid, Table(), RowDefaults(), 8);
+    main_.Run.BoardCount = 1;
+    SetGridHeader(false);
+    RefreshGrid();
+  }
+  for (QPushButton* b : {btnOpen, btnSaveAs, btnAdd, btnModify, btnDelete, btnDupe}) b->setVisible(true);
+}
+
 void TFormUserSet::reject() {
   main_.cbSignDropDown();
   if (main_.cbSign->currentIndex() < 0 && main_.cbSign->count() > 0) main_.cbSign->setCurrentIndex(0);

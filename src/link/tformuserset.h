@@ -73,6 +73,10 @@ class TFormUserSet : public QDialog {
 
   // The menu item: reloads the list, makes the board chosen in cbSign (or row 1) current.
   void PrepareFromMenu();
+  // The setup hub's board-list button: the list file of the settings when it loads, else a
+  // one-board list in the window only (8 modules wide, 2 high; the file stays as it is); the
+  // list buttons are shown.
+  void PrepareFromSetupHub();
 
   // Shows the grid's cells, current row and ticks.
   void RefreshGrid();

@@ -32,6 +32,7 @@
 #include "servertext/tformgolfdatatime.h"
 #include "setup/tformcontrol.h"
 #include "setup/tformsignseting.h"
+#include "setup/tformtotsetup.h"
 #include "schedule/schedulecommands.h"
 #include "shell/launchers.h"
 #include "schedule/scheduleeditors.h"
@@ -111,6 +112,7 @@ void TFormMain::BuildControls() {
   ConnectScheduleEditors(*this);  // schedule area: Modify, copy to a removable disk
   ConnectPreview(*this);  // preview area: preview mode button and menu item
   ConnectServerTextDialog(*this);  // servertext area: the server-text dialog
+  ConnectSetupHub(*this);          // setup area: the setup hub and its board clock
 
   // The window has no close box of its own: the exit button and menu item are its ways out.
   setWindowFlags((windowFlags() | Qt::CustomizeWindowHint) & ~Qt::WindowCloseButtonHint);

@@ -281,6 +281,9 @@ class TFormMain : public QMainWindow {
   // --- board size and board model dialogs (setup area) ---
   void NProgramSetingClick();
   TFormQIRAType* OpenBoardModelDialog = nullptr;
+  // setup hub
+  // BitBtnQIRASetup: the setup hub, shown modally with OpenSetupHub set while it is open.
+  void BitBtnQIRASetupClick();
 
   // --- live text messages (messages area) ---
   // Opens the message dialog; saves the settings and group names after it has closed.

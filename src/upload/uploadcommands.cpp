@@ -36,6 +36,8 @@ bool IsDisplayListName(const QString& path) {
 
 namespace {
 
+using upload::StoreScheduleName;
+
 enum class UploadKind { Schedule, Animation };
 
 void SetEnabled(QWidget* w, bool on) {
@@ -49,12 +51,6 @@ bool HasAnimationRows(const TFormMain& f) {
   for (const ScheduleRow& row : ScheduleRowsOf(f))
     if (row.ContentKind == ContentKind::VideoImage) return true;
   return false;
-}
-
-// The last-schedule fields of a board record: zeroed, then the name's first 30 bytes.
-void StoreScheduleName(std::array<char, 30>& field, const QString& name) {
-  field.fill('\0');
-  BoardRecord::setText(field, name);
 }
 
 // The busy state of an upload and its undoing. The schedule upload takes the whole main

@@ -124,6 +124,11 @@ bool Acknowledged(const LinkState& link, bool sent, uint8_t target, uint8_t comm
 
 }  // namespace upload
 
+void upload::StoreScheduleName(std::array<char, 30>& field, const QString& name) {
+  field.fill('\0');
+  BoardRecord::setText(field, name);
+}
+
 bool SendDisplayRun(TFormMain& f, bool tcp, uint8_t address, uint8_t param, const QString& prefix) {
   LinkState& link = f.Link;
   const bool sent = link.SendCommandWait(tcp, address, CmdDisplayRun, param);

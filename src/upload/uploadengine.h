@@ -9,6 +9,7 @@
 #include <QByteArray>
 #include <QString>
 
+#include <array>
 #include <cstdint>
 #include <span>
 #include <vector>
@@ -85,6 +86,10 @@ int64_t LongestBlockSequence(const UploadPlan& plan, std::span<const int64_t> si
 // True when the board took what was just sent: a send to a board that answers needs its own
 // checked acknowledgement; a send that no reply follows passes, with *confirmed set false.
 bool Acknowledged(const LinkState& link, bool sent, uint8_t target, uint8_t command, bool* confirmed);
+
+// A last-schedule field of a board record: zeroed, then the name's first 30 bytes (a name that
+// fills the field has no terminating zero).
+void StoreScheduleName(std::array<char, 30>& field, const QString& name);
 
 }  // namespace upload
 
