@@ -40,6 +40,7 @@
 #include "upload/uploadcommands.h"
 #include "upload/colorform.h"
 #include "preview/previewmessages.h"
+#include "preview/boardview.h"
 #include "textimage/tformtext.h"
 
 TFormMain* FormMain = nullptr;
@@ -110,6 +111,7 @@ void TFormMain::BuildControls() {
   ConnectLaunchers(*this);  // shell area: template picture, converter, Label2, the commands that open nothing
   ConnectScheduleEditors(*this);  // schedule area: Modify, copy to a removable disk
   ConnectPreview(*this);  // preview area: preview mode button and menu item
+  ConnectBoardView(*this);  // preview area: board view, board and address choosers
   ConnectServerTextDialog(*this);  // servertext area: the server-text dialog
 
   // The window has no close box of its own: the exit button and menu item are its ways out.
