@@ -322,6 +322,8 @@ void TFormMain::cbSignClick() {
     // A size the LED pictures cannot hold: the board panel keeps the size it has.
     ShowNotice(LangText("Message33"));
   }
+  PanelSmlBoard->hide();
+  PanelMidBoard->hide();
   LayOutPreviewGeometry();
   PanelShowName->setText(LangText("PanelName1") + SizeText(*this));
   FormResize();
