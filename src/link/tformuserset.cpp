@@ -526,7 +526,11 @@ void TFormMain::cbSignDropDown() {
   const QSignalBlocker blocker(cbSign);
   cbSign->clear();
   cbSign->addItems(items);
-  cbSign->setCurrentIndex(items.indexOf(shown));
+  // The item showing the combo's text stays chosen, whatever its letter case.
+  int chosen = -1;
+  for (int i = 0; i < items.size() && chosen < 0; ++i)
+    if (items[i].compare(shown, Qt::CaseInsensitive) == 0) chosen = i;
+  cbSign->setCurrentIndex(chosen);
 }
 
 void TFormMain::NSignMultiClick() {

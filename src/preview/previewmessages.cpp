@@ -150,7 +150,8 @@ void TFormMain::ShowPreviewItem(MainMessage& message) {
   if (message.LParam == 2) {
     const int r = start ? status[1] : Schedule.PreviewItemIndex;
     if (TFormPreview* preview = PreviewForms[0]) {
-      preview->SetItemParams(1, Schedule.ScheduleTable[std::clamp(r, 0, kScheduleTableRows - 1)]);
+      // The board view plays the rows of the board's own schedule, never the one being edited.
+      preview->SetItemParams(1, BoardView.row(r));
       if (start) {
         BoardFiles.Effects.DecodeEffect(status[9], 0);
         BoardFiles.Effects.DecodeEffect(status[8], 1);
@@ -227,8 +228,7 @@ void TFormMain::PreviewItemDone(MainMessage& message) {
     SendMainMessage(WM_PREVIEWSHOW, 1, y);
   } else if (SpeedButtonLEDScreen->isChecked()) {
     // The board view asks the board for its status between the stop and the next start.
-    SendMainMessage(WM_PREVIEWSHOW, 0, x);
-    SendMainMessage(WM_PREVIEWSHOW, 1, y);
+    BoardViewItemDone(x, y);
   }
   if (OpenTextMessageDialog && PreviewForms[0]) PreviewForms[0]->ShowItem(1, 0, 0);
 }

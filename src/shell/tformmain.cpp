@@ -41,6 +41,7 @@
 #include "upload/uploadcommands.h"
 #include "upload/colorform.h"
 #include "preview/previewmessages.h"
+#include "preview/boardview.h"
 #include "textimage/tformtext.h"
 
 TFormMain* FormMain = nullptr;
@@ -111,6 +112,7 @@ void TFormMain::BuildControls() {
   ConnectLaunchers(*this);  // shell area: template picture, converter, Label2, the commands that open nothing
   ConnectScheduleEditors(*this);  // schedule area: Modify, copy to a removable disk
   ConnectPreview(*this);  // preview area: preview mode button and menu item
+  ConnectBoardView(*this);  // preview area: board view, board and address choosers
   ConnectServerTextDialog(*this);  // servertext area: the server-text dialog
   ConnectSetupHub(*this);          // setup area: the setup hub and its board clock
 

@@ -15,6 +15,7 @@
 #include "link/boardrecord.h"
 #include "link/linkopen.h"
 #include "link/linkstate.h"
+#include "preview/boardviewstate.h"
 #include "schedule/schedulestate.h"
 #include "servertext/servertextstate.h"
 #include "shell/layout.h"
@@ -309,6 +310,16 @@ class TFormMain : public QMainWindow {
   void SpeedButtonPreviewClick(QObject* sender);
   void Splitter1Moved();
   void Splitter2Moved();
+  // board view (preview area): what a connected board plays, and the board chooser
+  BoardViewState BoardView;
+  // SpeedButtonLEDScreen and mmQIRAShow (the menu item toggles the button first); the reply
+  // parser and the upload end the view through it.
+  void SpeedButtonLEDScreenClick(QObject* sender);
+  // An item of the view has finished: the board is asked again between the stop (0, x) and the
+  // restart (1, y) of the item.
+  void BoardViewItemDone(intptr_t x, intptr_t y);
+  void cbSignClick();
+  void cbQIDRAddressClick();
 
   // --- information texts (messages area): BtnInfor and NBoardTime open the dialog ---
   void BtnInforClick();
