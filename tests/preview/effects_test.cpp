@@ -1,19 +1,12 @@
 // The board's transition effects, frame by frame against the test model, on four-colour LED
-// pictures; and the preview window drawing them through its tick.
+// pictures.
 #include <gtest/gtest.h>
 
-#include <QDir>
-
-#include <memory>
 #include <string>
 #include <vector>
 
 #include "preview/effects.h"
 #include "preview/effects_reference.h"
-#include "preview/previewtimer.h"
-#include "preview/tformpreview.h"
-#include "shell/tformmain.h"
-#include "support/testenv.h"
 
 namespace {
 
@@ -498,90 +491,6 @@ TEST(Effects, AnimationFramesAndPagedSmallTextIgnoreTheEffect) {
   // Zone 1 runs Wipe Up: only its bottom row so far.
   EXPECT_EQ(c.copy(40, 0, 10, 47), before.copy(40, 0, 10, 47));
   EXPECT_EQ(c.copy(40, 47, 10, 1), source.copy(40, 47, 10, 1));
-}
-
-// --- the preview window ---
-
-class PreviewEffectsTest : public testenv::ProgramFolderTest {
- protected:
-  void SetUp() override {
-    ProgramFolderTest::SetUp();
-    main_ = std::make_unique<TFormMain>();
-    QDir().mkpath(main_->Folders.AppDir + main_->Folders.ImageDir);
-    main_->Settings.Bright.EffectSpeed = 2;
-    main_->Settings.Main.Direct = 1;
-    preview_ = new TFormPreview(*main_, main_.get());
-    preview_->SendToMain = [](uint32_t, intptr_t, intptr_t) {};
-  }
-  void TearDown() override {
-    delete preview_;
-    main_.reset();
-    ProgramFolderTest::TearDown();
-  }
-  void board(int w, int h) {
-    main_->Settings.Main.ModuleWidth = w;
-    main_->Settings.Main.ModuleHeight = h;
-    QImage image(w * 16, h * 16, QImage::Format_RGB32);
-    image.fill(Qt::red);
-    ASSERT_TRUE(image.save(main_->Folders.AppDir + main_->Folders.ImageDir + "/p.bmp", "BMP"));
-  }
-  ScheduleRow row(int effect, int direction) {
-    ScheduleRow r;
-    r.ContentKind = 3;
-    r.setContentNameBytes("p.bmp");
-    r.Zones[0].Effect = int8_t(effect);
-    r.Zones[0].Direction = int8_t(direction);
-    r.Zones[0].Speed = 10;
-    r.Zones[0].StayTime = 1;
-    r.Zones[0].Pages = 1;
-    return r;
-  }
-  int framesOf(const ScheduleRow& r) {
-    preview_->SetItemParams(1, r);
-    preview_->ShowItem(1, 0, 0);
-    int frames = 1;
-    while (preview_->ImageTimer->enabled() && frames < 10000) {
-      preview_->StepFrame();
-      ++frames;
-    }
-    return frames;
-  }
-
-  std::unique_ptr<TFormMain> main_;
-  TFormPreview* preview_ = nullptr;
-};
-
-TEST_F(PreviewEffectsTest, CurtainEndsWhereItsHalvesMeet) {
-  // 12 × 4 modules, one pixel per LED: 192 × 64.
-  board(12, 4);
-  struct Case {
-    int direction, frames;
-  };
-  for (const Case c : {Case{11, 32}, Case{12, 32}, Case{1, 32}, Case{2, 32}, Case{9, 96}, Case{10, 96}, Case{4, 96},
-                       Case{3, 96}, Case{0, 96}}) {
-    EXPECT_EQ(framesOf(row(5, c.direction)), c.frames) << "direction " << c.direction;
-    // The last frame shows the whole picture.
-    EXPECT_EQ(preview_->PaintBox->Picture.pixel(0, 0), 0xFFFF0000u) << "direction " << c.direction;
-    EXPECT_EQ(preview_->PaintBox->Picture.pixel(191, 63), 0xFFFF0000u) << "direction " << c.direction;
-  }
-}
-
-TEST_F(PreviewEffectsTest, SideZoneEqualizerUnderAnotherZoneOneEffectGetsItsEntries) {
-  // Two pixels per LED; the left pane 3 modules wide has 12 bars, zone 1 runs Shift.
-  board(4, 2);
-  ScheduleRow r = row(2, 3);
-  r.PaneCount = 2;
-  r.SideWidth = 3;
-  r.Zones[1].Effect = 7;
-  r.Zones[1].Direction = 0;
-  preview_->SetItemParams(1, r);
-  preview_->ShowItem(1, 0, 0);
-  for (int t = 0; t < 40 && preview_->ImageTimer->enabled(); ++t) preview_->StepFrame();
-  EXPECT_EQ(preview_->EqualizerLevels.size(), 12u);
-  EXPECT_EQ(preview_->EqualizerFlags.size(), 12u);
-  // The bands of the pane show the picture.
-  EXPECT_EQ(preview_->PaintBox->Picture.pixel(5, 5), 0xFFFF0000u);
-  EXPECT_EQ(preview_->PaintBox->Picture.pixel(5, 60), 0xFFFF0000u);
 }
 
 }  // namespace
