@@ -82,15 +82,17 @@ void BM_EffectTick(benchmark::State& state) {
   state.SetLabel(t.Name);
   Stage stage;
   int p = 0;
+  const double start = CpuMs();
   for (auto _ : state) {
     p = p % t.Steps + 1;
     stage.tick(t, p);
     benchmark::DoNotOptimize(stage.screen.constBits());
   }
-  state.counters["cpu_share_at_16ms"] =
-      benchmark::Counter(double(state.iterations()) * kTickMs / 1e3, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  // Process CPU time per tick as a percentage of the 16 ms tick.
+  state.counters["core_percent_at_16ms"] = 100 * (CpuMs() - start) / double(state.iterations()) / kTickMs;
 }
-BENCHMARK(BM_EffectTick)->DenseRange(0, 19)->Unit(benchmark::kMicrosecond);
+// Process CPU time: the painter may scale on helper threads.
+BENCHMARK(BM_EffectTick)->DenseRange(0, 19)->MeasureProcessCPUTime()->Unit(benchmark::kMicrosecond);
 
 // Every transition played through from its first step to its last, one tick per step: the
 // painted frames per second the ticks allow, the share of one core they take at a 16 ms tick
@@ -118,7 +120,7 @@ void BM_PlayEveryEffectAt16ms(benchmark::State& state) {
   state.counters["worst_tick_ms"] = worstMs;
   state.counters["fps_possible"] = 1e3 / perTick;
   state.counters["painted_fps_at_16ms"] = 1e3 / std::max(kTickMs, perTick);
-  state.counters["core_share_at_16ms"] = perTick / kTickMs;
+  state.counters["core_percent_at_16ms"] = 100 * perTick / kTickMs;
 }
 BENCHMARK(BM_PlayEveryEffectAt16ms)->Unit(benchmark::kMillisecond)->Iterations(3);
 
