@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "boardfiles/effectcodes.h"
 #include "preview/ledpainter.h"
 
 namespace {
@@ -237,7 +238,7 @@ void DrawZoom(const ZonePainter& z, int W, int H, int P, const EffectFrame& f, i
   p.drawImage(to, z.source, QRect(0, 0, W, H));
 }
 
-// Draws zone `index` of the frame: single is the board's one zone (where Zoom plays).
+// Draws one zone of the frame; single marks the board's only zone (where Zoom plays).
 void DrawZone(const QImage& source, QImage& board, const QRect& zone, int effect, int direction, int P, int q,
               bool single, int W, int H, const EffectFrame& f, std::span<int32_t> levels,
               std::span<uint8_t> flags) {

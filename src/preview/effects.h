@@ -16,8 +16,6 @@
 #include <cstdint>
 #include <span>
 
-#include "boardfiles/effectcodes.h"
-
 // What one frame of an item's transitions depends on besides the two surfaces.
 struct EffectFrame {
   int ItemKind = 0;
