@@ -19,8 +19,8 @@ enum class EffectKind : int8_t {
   Equalizer = 7,
   Scroll = 8,
   Test = 9,
-  Effect10 = 10,  // a four-direction transition like Shift, Wipe and Blind
-  Effect11 = 11,  // no direction
+  Cover = 10,  // the incoming picture slides in over the standing one (four directions)
+  Zoom = 11,   // the picture grows out of the centre (or shrinks into place); no direction
 };
 
 // The direction of an effect zone, the index into the first 25 DirectionNames; -1 means none.

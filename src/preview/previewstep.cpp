@@ -15,22 +15,6 @@ bool IsHorizontal(int direction) { return direction == 3 || direction == 4 || di
 
 }  // namespace
 
-// The transition effects draw through here; until they arrive every zone shows the finished
-// picture (a plain copy of the page).
-void TFormPreview::RenderEffect() {
-  if (!StageBuilt) return;
-  const QSize size = PaintBox->size();
-  if (PaintBox->Picture.size() != size) {
-    PaintBox->Picture = QImage(size.expandedTo(QSize(1, 1)), QImage::Format_RGB32);
-    PaintBox->Picture.fill(Qt::black);
-  }
-  QPainter p(&PaintBox->Picture);
-  p.setCompositionMode(QPainter::CompositionMode_Source);
-  p.drawImage(QPoint(0, 0), StageImage, QRect(QPoint(0, 0), size));
-  p.end();
-  PaintBox->update();
-}
-
 bool TFormPreview::ZoneEnds(int zone) const {
   const int ps = PixelScaleOfBoard();
   const int effect = zone == 0 ? ItemEffect : ItemRow.Zones[zone].Effect;
@@ -54,10 +38,10 @@ bool TFormPreview::ZoneEnds(int zone) const {
     }
     case 11:  // Zoom
       return direction == 14 ? progress >= height / 2 : progress >= height - height / 2;
-    case 5:  // Curtain
-      if (direction == 11 || direction == 12 || (zone > 0 && direction != 9 && direction != 10))
+    case 5:  // Curtain: ends where its halves meet, as it draws them
+      if (direction == 11 || direction == 12 || direction == 1 || direction == 2)  // VertSide, VertCenter, Up, Down
         return progress >= height / 2;
-      // HoriSide, HoriCenter, and any other direction of zone 1 (which would never end).
+      // HoriSide, HoriCenter, Right and every other direction (drawn as HoriSide).
       return progress >= width / 2;
     default:
       return progress >= (IsHorizontal(direction) ? width : height);

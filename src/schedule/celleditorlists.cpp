@@ -109,8 +109,8 @@ std::vector<EditorItem> EffectChoices(const ScheduleVocabulary& v, const CellEdi
       case EffectKind::Equalizer:
       case EffectKind::Scroll: offered = false; break;
       case EffectKind::Test: offered = zone == 0; break;
-      case EffectKind::Effect10:
-      case EffectKind::Effect11: break;
+      case EffectKind::Cover:
+      case EffectKind::Zoom: break;
     }
     if (offered && zone < 2 && isSplitScreen(screenKind)) {
       const auto k = static_cast<EffectKind>(e);

@@ -22,8 +22,8 @@ std::vector<EffectDirection> Allowed(int effect) {
     case EffectKind::Equalizer: return {D::NoDir};
     case EffectKind::Scroll: return {D::Line1, D::Line2, D::Line3, D::Line4, D::Line5};
     case EffectKind::Test: return {D::Up, D::Down, D::Left, D::Right};
-    case EffectKind::Effect10:
-    case EffectKind::Effect11: break;
+    case EffectKind::Cover:
+    case EffectKind::Zoom: break;
   }
   return {};
 }
@@ -47,8 +47,8 @@ int DefaultDirection(int effect, bool limitHoriEffect) {
     case EffectKind::Curtain: return static_cast<int>(D::HoriCenter);
     case EffectKind::Scroll: return static_cast<int>(D::Line5);
     case EffectKind::Test: return static_cast<int>(D::Left);
-    case EffectKind::Effect10:
-    case EffectKind::Effect11: break;
+    case EffectKind::Cover:
+    case EffectKind::Zoom: break;
   }
   return -1;
 }

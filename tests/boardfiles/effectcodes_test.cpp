@@ -21,8 +21,8 @@ TEST(EffectCodes, EncodeTable) {
       {K::Random, D::NoDir, 49},        {K::Random, D::ClearLeft, 49},   {K::Shift, D::Left, 129},
       {K::Shift, D::Down, 132},         {K::Shift, D::ClearLeft, 1},     {K::Shift, D::ClearDown, 4},
       {K::Shift, D::NoDir, 1},          {K::Shift, D::Up, 131},          {K::Wipe, D::Left, 133},
-      {K::Wipe, D::ClearUp, 7},         {K::Wipe, D::NoDir, 7},          {K::Effect10, D::Right, 138},
-      {K::Effect10, D::NoDir, 11},      {K::Blind, D::ClearDown, 16},    {K::Blind, D::NoDir, 15},
+      {K::Wipe, D::ClearUp, 7},         {K::Wipe, D::NoDir, 7},          {K::Cover, D::Right, 138},
+      {K::Cover, D::NoDir, 11},      {K::Blind, D::ClearDown, 16},    {K::Blind, D::NoDir, 15},
       {K::Blind, D::Down, 144},         {K::Curtain, D::HoriSide, 18},   {K::Curtain, D::HoriCenter, 17},
       {K::Curtain, D::VertSide, 20},    {K::Curtain, D::VertCenter, 19}, {K::Curtain, D::Left, 19},
       {K::Blink, D::Reverse, 24},       {K::Blink, D::Red, 21},          {K::Blink, D::Green, 22},
@@ -30,7 +30,7 @@ TEST(EffectCodes, EncodeTable) {
       {K::Equalizer, D::Line1, 30},     {K::Scroll, D::Line1, 31},       {K::Scroll, D::Line4, 34},
       {K::Scroll, D::Line5, 35},        {K::Scroll, D::NoDir, 35},       {K::Test, D::Up, 53},
       {K::Test, D::Down, 54},           {K::Test, D::Right, 52},         {K::Test, D::Left, 51},
-      {K::Test, D::ClearUp, 51},        {K::Effect11, D::Up, 25},
+      {K::Test, D::ClearUp, 51},        {K::Zoom, D::Up, 25},
   };
   for (const Case& c : cases)
     EXPECT_EQ(EncodeEffect(c.effect, c.direction), c.code) << int(c.effect) << "/" << int(c.direction);

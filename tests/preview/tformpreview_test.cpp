@@ -250,4 +250,36 @@ TEST_F(PreviewTest, DummyAndMissingItemsStartNothing) {
   EXPECT_TRUE(sent_.empty());
 }
 
+TEST_F(PreviewTest, CurtainEndsWhereItsHalvesMeet) {
+  // 12 × 4 modules, one pixel per LED: 192 × 64.
+  board(12, 4);
+  picture("p.bmp", 192);
+  struct Case {
+    int direction, frames;
+  };
+  for (const Case c : {Case{11, 32}, Case{12, 32}, Case{1, 32}, Case{2, 32}, Case{9, 96}, Case{10, 96}, Case{4, 96},
+                       Case{3, 96}, Case{0, 96}}) {
+    EXPECT_EQ(framesOf(row(3, "p.bmp", 5, c.direction, 10, 1)), c.frames) << "direction " << c.direction;
+    // The last frame shows the whole picture.
+    EXPECT_EQ(preview_->PaintBox->Picture, preview_->StageImage.copy(0, 0, 192, 64)) << "direction " << c.direction;
+  }
+}
+
+TEST_F(PreviewTest, SideZoneEqualizerUnderAnotherZoneOneEffectGetsItsEntries) {
+  // Two pixels per LED; the left pane, 3 modules wide, has 12 bars while zone 1 runs Shift.
+  board(4, 2);
+  picture("p.bmp", 64);
+  ScheduleRow r = row(3, "p.bmp", 2, 3, 10, 1);
+  r.PaneCount = 2;
+  r.SideWidth = 3;
+  r.Zones[1].Effect = 7;
+  preview_->SetItemParams(1, r);
+  preview_->ShowItem(1, 0, 0);
+  for (int t = 0; t < 40 && preview_->ImageTimer->enabled(); ++t) preview_->StepFrame();
+  EXPECT_EQ(preview_->EqualizerLevels.size(), 12u);
+  EXPECT_EQ(preview_->EqualizerFlags.size(), 12u);
+  // The pane's top band shows the picture.
+  EXPECT_EQ(preview_->PaintBox->Picture.pixel(5, 5), 0xFFFF0000u);
+}
+
 }  // namespace
