@@ -1,6 +1,5 @@
 // The preview's stepper: one StepFrame per ImageTimer tick, the holds of DisplayTimer and the
 // repetitions of RePlayTimer.
-#include <QPainter>
 #include <QPointer>
 
 #include "preview/ledpainter.h"

@@ -197,7 +197,8 @@ TEST_F(TextImageItemTest, SidePanesTakeTheirWidthFromTheRow) {
 }
 
 // The default board has 12 bars and 4 levels (2 × 2 − 8 = −4): the levels are distinct until
-// they run out, then repeat, and the row plays to its end.
+// they run out, then repeat, and the row plays to its end. The first step, drawn by the loader,
+// has already moved every level up by one.
 TEST_F(TextImageItemTest, AnEqualizerRowOnTheDefaultBoardPlaysToItsEnd) {
   QImage image(96, 32, QImage::Format_RGB32);
   image.fill(Qt::green);
@@ -214,7 +215,7 @@ TEST_F(TextImageItemTest, AnEqualizerRowOnTheDefaultBoardPlaysToItsEnd) {
   ASSERT_EQ(preview_->EqualizerLevels.size(), 12u);
   const auto& levels = preview_->EqualizerLevels;
   EXPECT_EQ(std::set<int32_t>(levels.begin(), levels.begin() + 4).size(), 4u);
-  for (int32_t v : levels) EXPECT_TRUE(v >= 0 && v < 4) << v;
+  for (int32_t v : levels) EXPECT_TRUE(v >= 1 && v <= 4) << v;
   clock_->Advance(20 * preview_->TickInterval + 2000 + 10);
   EXPECT_EQ(done_, 1);
 }
