@@ -274,15 +274,9 @@ void TFormPreview::LoadInfoItem(uint8_t start) {
 }
 
 void TFormPreview::MessagePageStep() {
-  switch (OpenPage(*this)) {
-    case PageGate::End:
-      EndItem();
-      return;
-    case PageGate::Hold:
-      return;
-    case PageGate::Build:
-      break;
-  }
+  const PageGate gate = OpenPage(*this);
+  if (gate == PageGate::End) EndItem();
+  if (gate != PageGate::Build) return;
   QImage page = BlackPicture(PaintBox->size());
   boardtext::DrawPage(page, PageText, boardtext::LayOut(PageText), PageIndex, BoardTextFace(main_),
                       UserFontBytes(main_));
@@ -292,15 +286,9 @@ void TFormPreview::MessagePageStep() {
 }
 
 void TFormPreview::MeasurePageStep() {
-  switch (OpenPage(*this)) {
-    case PageGate::End:
-      EndItem();
-      return;
-    case PageGate::Hold:
-      return;
-    case PageGate::Build:
-      break;
-  }
+  const PageGate gate = OpenPage(*this);
+  if (gate == PageGate::End) EndItem();
+  if (gate != PageGate::Build) return;
   // Every page shows the top-left board area of the background picture.
   const MainSection& m = main_.Settings.Main;
   const QRect board(0, 0, m.ModuleWidth * 16, m.ModuleHeight * 16);
