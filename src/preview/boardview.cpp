@@ -219,8 +219,10 @@ void ViewOff(TFormMain& f) {
 bool BoardStatusDiffers(const BoardViewState& view, const std::array<uint8_t, 14>& status) {
   if (view.RowCount != status[0]) return true;
   const ScheduleRow& row = view.row(status[1]);
-  const DecodedEffect reported = DecodeEffectCode(status[9]);
-  if (reported.Effect != row.Zones[0].Effect || reported.Direction != row.Zones[0].Direction) return true;
+  // The board holds the code the upload sent for the row's effect and direction, so the two are
+  // compared as codes: a Random row (code 49) or a direction the effect does not know (its
+  // fallback code) decodes to another pair although the board plays exactly that row.
+  if (EncodeEffect(row.Zones[0].Effect, row.Zones[0].Direction) != status[9]) return true;
   return row.Zones[0].Speed != status[10];
 }
 

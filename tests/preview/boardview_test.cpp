@@ -275,6 +275,42 @@ TEST_F(BoardViewTest, AnotherScheduleOnTheBoardEndsTheViewBeforeAnyItem) {
   EXPECT_EQ(editorSnapshot(), before);
 }
 
+// The board holds the code it was sent for the row's zone-1 effect: rows it plays as sent never
+// count as another schedule, whatever pair that code decodes to.
+TEST(BoardStatusComparison, TheBoardsCodeIsComparedWithTheCodeTheRowIsSentAs) {
+  struct Case {
+    const char* what;
+    int8_t effect, direction;
+    uint8_t reported;
+    bool differs;
+  };
+  const auto code = [](EffectKind e, EffectDirection d) { return EncodeEffect(e, d); };
+  const Case cases[] = {
+      {"same pair", int8_t(EffectKind::Shift), int8_t(EffectDirection::Left),
+       code(EffectKind::Shift, EffectDirection::Left), false},
+      {"Random", int8_t(EffectKind::Random), 3, kRandomEffectCode, false},
+      {"unknown direction", int8_t(EffectKind::Shift), 99, EncodeEffect(int8_t(EffectKind::Shift), 99), false},
+      {"other effect", int8_t(EffectKind::Shift), int8_t(EffectDirection::Left),
+       code(EffectKind::Cover, EffectDirection::Left), true},
+      {"Random against a fixed effect", int8_t(EffectKind::Random), 3, code(EffectKind::Shift, EffectDirection::Left),
+       true},
+  };
+  for (const Case& c : cases) {
+    BoardViewState view;
+    view.Rows.resize(2);
+    view.RowCount = 2;
+    view.Rows[1].Zones[0].Effect = c.effect;
+    view.Rows[1].Zones[0].Direction = c.direction;
+    view.Rows[1].Zones[0].Speed = 5;
+    std::array<uint8_t, 14> status{};
+    status[0] = 2;
+    status[1] = 1;
+    status[9] = c.reported;
+    status[10] = 5;
+    EXPECT_EQ(BoardStatusDiffers(view, status), c.differs) << c.what;
+  }
+}
+
 TEST_F(BoardViewTest, ABoardThatDoesNotAnswerTheFirstQueryEndsTheView) {
   BoardEmulator board(options());
   ASSERT_NO_FATAL_FAILURE(useTcp(board));
