@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "preview/boardtext.h"
+#include "platform/localclock.h"
 #include "schedule/schedulerow.h"
 
 class PreviewTimer;
@@ -137,8 +138,9 @@ class TFormPreview : public QWidget {
   std::array<int32_t, 2> InfoXPos{}, InfoYPos{}, InfoFont{};
   // Layout cursors of line 1 and line 2 of the page being built, in 8-pixel columns.
   int32_t CursorX = 0, CursorX2 = 0;
-  // The local date and time that clock and date fields show; tests replace it.
-  std::function<QDateTime()> LocalClock = [] { return QDateTime::currentDateTime(); };
+  // The local date and time that clock and date fields show: the program's clock, which tests
+  // may drive; a test may also replace it for one preview.
+  std::function<QDateTime()> LocalClock = [] { return ::LocalClock::Now(); };
   // Writes one clock, date, D-Day or sensor field (code 0 to 45, others draw nothing) with its
   // top-left corner at pixel (x, y) of the image in the colour and font (0 32-pixel, 1 16-pixel,
   // 2 16-pixel double width) and moves the cursor of the line (0 first, 1 second) past it.

@@ -630,6 +630,14 @@ TEST_F(TimeSetTest, CaptionsAndListsFitInKoreanAndEnglish) {
         d.grab().save(QString::fromLocal8Bit(shots) + "/timeset_" + language + "_" + QString::number(page + 1) +
                       ".png");
       }
+      // The live preview playing the shown text on the dialog's board panel.
+      d.pcInfor->setCurrentIndex(0);
+      d.cbFirstCode[0][0]->setCurrentIndex(InfoTokenPos::YYYY);
+      d.cbFirstCode[0][1]->setCurrentIndex(InfoTokenPos::Dash);
+      d.cbFirstCode[0][2]->setCurrentIndex(InfoTokenPos::MM);
+      d.SpeedButtonPreview->click();
+      d.grab().save(QString::fromLocal8Bit(shots) + "/timeset_" + language + "_preview.png");
+      d.SpeedButtonPreview->click();
     }
     d.hide();
   }
