@@ -628,17 +628,13 @@ TEST_F(BoardViewTest, TheAddressChooserSetsTheAddress) {
   EXPECT_EQ(form().Settings.Main.QiraAddress, 7);
 }
 
-// Pictures of the main window with the view on and off, for a person to look at: run with
-// BOARDVIEW_SHOT set to a file name prefix (and BOARDVIEW_SHOT_LANG to "Korea" or "English").
+// Pictures of the main window with the view on and off in Korean and English, for a person to
+// look at: run with ORVELKAM_SHOTS naming a folder.
 TEST_F(BoardViewTest, Screenshots) {
-  if (!qEnvironmentVariableIsSet("BOARDVIEW_SHOT")) GTEST_SKIP() << "no BOARDVIEW_SHOT";
-  const QString prefix = qEnvironmentVariable("BOARDVIEW_SHOT");
+  const QString folder = qEnvironmentVariable("ORVELKAM_SHOTS");
+  if (folder.isEmpty()) GTEST_SKIP() << "ORVELKAM_SHOTS is not set";
   BoardEmulator board(options());
   ASSERT_NO_FATAL_FAILURE(useTcp(board));
-  if (qEnvironmentVariableIsSet("BOARDVIEW_SHOT_LANG")) {
-    form().LoadLanguage(qEnvironmentVariable("BOARDVIEW_SHOT_LANG"));
-    form().ApplyLanguageTexts();
-  }
   form().Settings.User.ShowQiraView = 1;
   form().Settings.User.ShowQiraAddress = 1;
   form().ApplyOptionLayout();
@@ -652,16 +648,21 @@ TEST_F(BoardViewTest, Screenshots) {
     t.start();
     while (t.elapsed() < 300) ProcessMessages();
   };
-  settle();
-  form().grab().save(prefix + "-off.png");
-  form().SpeedButtonLEDScreen->click();
-  ASSERT_TRUE(viewOn());
-  clock_->Advance(400);
-  settle();
-  form().grab().save(prefix + "-on.png");
-  form().SpeedButtonLEDScreen->click();
-  settle();
-  form().grab().save(prefix + "-after.png");
+  for (const QString language : {"Korea", "English"}) {
+    form().LoadLanguage(language);
+    form().ApplyLanguageTexts();
+    const QString prefix = folder + "/boardview_" + language;
+    settle();
+    form().grab().save(prefix + "_off.png");
+    form().SpeedButtonLEDScreen->click();
+    ASSERT_TRUE(viewOn());
+    clock_->Advance(400);
+    settle();
+    form().grab().save(prefix + "_on.png");
+    form().SpeedButtonLEDScreen->click();
+    settle();
+    form().grab().save(prefix + "_after.png");
+  }
 }
 
 }  // namespace

@@ -81,17 +81,19 @@ TEST_F(PreviewModeTest, ThreeRowsPlayInTurnAndWrap) {
   EXPECT_EQ(names.mid(0, 4), QStringList({"a.bmp:0", "b.bmp:1", "c.bmp:2", "a.bmp:0"}));
   EXPECT_EQ(main_->PreviewForms[0]->PaintBox->size(), QSize(192, 64));
   EXPECT_FALSE(main_->StringGrid->isEnabled());
-  if (qEnvironmentVariableIsSet("PREVIEW_SHOT")) {
-    if (qEnvironmentVariableIsSet("PREVIEW_SHOT_LANG")) {
-      main_->LoadLanguage(qEnvironmentVariable("PREVIEW_SHOT_LANG"));
-      main_->ApplyLanguageTexts();
-    }
+  // With ORVELKAM_SHOTS naming a folder: pictures of the main window in preview mode, in Korean
+  // and English, for a person to look at.
+  if (const QString folder = qEnvironmentVariable("ORVELKAM_SHOTS"); !folder.isEmpty()) {
     main_->resize(1100, 760);
     main_->show();
     main_->FormResize();
-    played(40);
-    QCoreApplication::processEvents();
-    main_->grab().save(qEnvironmentVariable("PREVIEW_SHOT"));
+    for (const QString language : {"Korea", "English"}) {
+      main_->LoadLanguage(language);
+      main_->ApplyLanguageTexts();
+      played(40);
+      QCoreApplication::processEvents();
+      main_->grab().save(folder + "/previewmode_" + language + ".png");
+    }
   }
 
   main_->SpeedButtonPreview->setChecked(false);

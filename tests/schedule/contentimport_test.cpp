@@ -499,10 +499,10 @@ TEST_F(ContentImportTest, AnUnreadablePaneEndsTheFilesWithTheReadFailure) {
 namespace {
 
 // The boxes and the file dialog of an import as the user sees them, in both languages, saved to
-// ORVELKAM_SCREENSHOTS.
+// ORVELKAM_SHOTS.
 TEST_F(ContentImportTest, Screenshots) {
-  const QString folder = qEnvironmentVariable("ORVELKAM_SCREENSHOTS");
-  if (folder.isEmpty()) GTEST_SKIP() << "ORVELKAM_SCREENSHOTS not set";
+  const QString folder = qEnvironmentVariable("ORVELKAM_SHOTS");
+  if (folder.isEmpty()) GTEST_SKIP() << "ORVELKAM_SHOTS not set";
   QDir().mkpath(folder);
   const auto settle = [] {
     for (int i = 0; i < 10; ++i) QApplication::processEvents();

@@ -477,10 +477,10 @@ TEST_F(GridEditingTest, EditsSaveTheSameBytesInEveryLanguage) {
 }
 
 // Pictures of an open effect list and of the display-window dialog, in both languages, when
-// ORVELKAM_SCREENSHOTS names a folder.
+// ORVELKAM_SHOTS names a folder.
 TEST_F(GridEditingTest, Screenshots) {
-  const QString folder = qEnvironmentVariable("ORVELKAM_SCREENSHOTS");
-  if (folder.isEmpty()) GTEST_SKIP() << "ORVELKAM_SCREENSHOTS not set";
+  const QString folder = qEnvironmentVariable("ORVELKAM_SHOTS");
+  if (folder.isEmpty()) GTEST_SKIP() << "ORVELKAM_SHOTS not set";
   QDir().mkpath(folder);
   for (const char* language : {"english", "korea"}) {
     form->LoadLanguage(language);
