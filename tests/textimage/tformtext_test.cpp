@@ -36,19 +36,14 @@
 #include "textimage/updown.h"
 
 #include "editorfixture.h"
+#include "colourprobe.h"
 
 namespace {
 
 const QRgb kBlack = qRgb(0, 0, 0);
 const QRgb kYellow = qRgb(255, 255, 0);
 
-std::set<QRgb> coloursIn(const QImage& image, const QRect& area) {
-  std::set<QRgb> colours;
-  const QRect r = area & image.rect();
-  for (int y = r.top(); y <= r.bottom(); ++y)
-    for (int x = r.left(); x <= r.right(); ++x) colours.insert(image.pixel(x, y) | 0xFF000000u);
-  return colours;
-}
+using texttest::coloursIn;
 
 // Typing through the pane's own key handling, as the user does.
 void type(QTextEdit* pane, const QString& text) {
