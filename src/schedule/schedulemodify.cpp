@@ -94,9 +94,8 @@ void openColourTextEditor(TFormMain& f, const QString& name) {
   editor->ToolButtonApply->show();
   editor->SetRowSize(std::max(1, f.Settings.Main.ModuleWidth) * 16, 18);
   const QString path = f.Folders.AppDir + name;
-  static const QString rowExtensions[TFormCDMAText::kRows] = {QString(), ".cdm2", ".cdm3", ".cdm4"};
   for (int k = 0; k < TFormCDMAText::kRows; ++k) {
-    QFile file(k == 0 ? path : FileNames::ChangeExtension(path, rowExtensions[k]));
+    QFile file(TFormCDMAText::RowFile(path, k));
     if (!file.open(QIODevice::ReadOnly)) {
       readFailureBox(f, path);
       break;

@@ -47,10 +47,6 @@ constexpr int kPanelBorder = 2;
 const std::array<QString, 4> kRowExtensions = {QStringLiteral(".cdm"), QStringLiteral(".cdm2"),
                                                QStringLiteral(".cdm3"), QStringLiteral(".cdm4")};
 
-QString rowFile(const QString& path, int row) {
-  return row == 0 ? path : FileNames::ChangeExtension(path, kRowExtensions[row]);
-}
-
 QString chooseFile(QWidget* parent, const QString& title, const QString& folder, QFileDialog::AcceptMode mode) {
   QFileDialog dialog(parent, title, folder);
   dialog.setAcceptMode(mode);
@@ -169,6 +165,10 @@ TFormCDMAText::TFormCDMAText(QWidget* owner) : QDialog(owner) {
 }
 
 TFormCDMAText::~TFormCDMAText() = default;
+
+QString TFormCDMAText::RowFile(const QString& path, int row) {
+  return row == 0 ? path : FileNames::ChangeExtension(path, kRowExtensions[size_t(row)]);
+}
 
 void TFormCDMAText::BuildControls() {
   auto* column = new QVBoxLayout(this);
@@ -468,7 +468,7 @@ void TFormCDMAText::NOpenClick() {
   // All four row files are read before anything changes.
   std::array<QByteArray, kRows> contents;
   for (int k = 0; k < kRows; ++k) {
-    QFile file(rowFile(chosen, k));
+    QFile file(RowFile(chosen, k));
     if (!file.open(QIODevice::ReadOnly)) {
       ShowBox(QStringLiteral("파일을 읽을 수 없습니다."));
       return;
@@ -487,8 +487,8 @@ void TFormCDMAText::NOpenClick() {
 bool TFormCDMAText::WriteRows(const QString& path) {
   for (int k = 0; k < kRows; ++k) {
     QString error;
-    if (!RichTextFile::save(rowFile(path, k), *Rows[k]->document(), &error)) {
-      ShowBox(QStringLiteral("저장 실패") + QStringLiteral("\r\n") + FileNames::NamePart(rowFile(path, k)));
+    if (!RichTextFile::save(RowFile(path, k), *Rows[k]->document(), &error)) {
+      ShowBox(QStringLiteral("저장 실패") + QStringLiteral("\r\n") + FileNames::NamePart(RowFile(path, k)));
       return false;
     }
   }

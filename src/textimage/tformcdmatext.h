@@ -58,6 +58,8 @@ class TFormCDMAText : public QDialog {
 
   static inline const QString kDefaultCdmaName = QStringLiteral("Untitled.cdm");
   static constexpr int kRows = 4;
+  // The file of row `row` (0 to 3) of the colour text whose row-1 file is `path`.
+  static QString RowFile(const QString& path, int row);
 
   // Sizes the window and lays the four rows out, each widthPx x heightPx.
   void SetRowSize(int widthPx, int heightPx);

@@ -11,6 +11,7 @@
 
 #include "boardfiles/bitplanes.h"
 #include "boardfiles/boarddatafiles.h"
+#include "boardformfixture.h"
 #include "lang/langslots.h"
 #include "platform/bitmapfile.h"
 #include "schedule/schedulefile.h"
@@ -62,38 +63,16 @@ QImage Columns(const QImage& source, std::initializer_list<std::pair<int, int>> 
   return out;
 }
 
-class BoardDataFilesTest : public testenv::ProgramFolderTest {
+class BoardDataFilesTest : public boardtest::BoardFormTest {
  protected:
-  std::unique_ptr<TFormMain> form;
-
   void SetUp() override {
-    ProgramFolderTest::SetUp();
-    form = std::make_unique<TFormMain>();
-    form->Settings.Main.ModuleWidth = 6;
-    form->Settings.Main.ModuleHeight = 2;
-    form->Settings.Main.DivisionHeight = 1;
-    form->Settings.Main.PacketKind = 1;
-    form->Settings.Main.FormWidth = 2;
+    BoardFormTest::SetUp();
     form->Settings.Main.Direct = 1;
     form->Settings.Main.Lang = "english";
     form->Lang.LangTable[LangSlot::Message06] = "No file found.";
     form->Lang.LangTable[LangSlot::MessageButton04] = "OK";
-    form->Lang.FileTypeNames[20] = "Time";
-  }
-  void TearDown() override {
-    form.reset();
-    ProgramFolderTest::TearDown();
   }
 
-  ScheduleRow& addRow(int kind, const QByteArray& name, int pages = 1) {
-    ScheduleRow& row = form->Schedule.ScheduleTable[size_t(form->Schedule.ScheduleRowCount++)];
-    row = ScheduleRow{};
-    row.ContentKind = int8_t(kind);
-    row.setContentNameBytes(name);
-    row.Zones[0] = {3, 5, pages, 20, 4};
-    row.Zones[1] = {-1, -1, 0, 0, 0};
-    return row;
-  }
   // Saves the rows in memory as a schedule file and forgets them: the build must load them.
   QString saveSchedule(const QString& name = "test.sch") {
     const QString file = path("Data/Sch/" + name);

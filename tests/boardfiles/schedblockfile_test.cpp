@@ -7,6 +7,7 @@
 
 #include "boardfiles/planebuffer.h"
 #include "boardfiles/schedblockfile.h"
+#include "boardformfixture.h"
 #include "lang/langslots.h"
 #include "shell/tformmain.h"
 #include "support/testenv.h"
@@ -16,34 +17,11 @@ namespace {
 
 QByteArray Hex(const char* text) { return QByteArray::fromHex(text); }
 
-class ScheduleFileTest : public testenv::ProgramFolderTest {
+class ScheduleFileTest : public boardtest::BoardFormTest {
  protected:
-  std::unique_ptr<TFormMain> form;
-
   void SetUp() override {
-    ProgramFolderTest::SetUp();
-    form = std::make_unique<TFormMain>();
-    form->Settings.Main.ModuleWidth = 6;
-    form->Settings.Main.ModuleHeight = 2;
-    form->Settings.Main.DivisionHeight = 1;
-    form->Settings.Main.PacketKind = 1;
-    form->Settings.Main.FormWidth = 2;
+    BoardFormTest::SetUp();
     form->Settings.User.FlagViewSchTime = 0;
-    form->Lang.FileTypeNames[20] = "Time";
-  }
-  void TearDown() override {
-    form.reset();
-    ProgramFolderTest::TearDown();
-  }
-
-  ScheduleRow& addRow(int kind, const char* name, int pages = 1) {
-    ScheduleRow& row = form->Schedule.ScheduleTable[size_t(form->Schedule.ScheduleRowCount++)];
-    row = ScheduleRow{};
-    row.ContentKind = int8_t(kind);
-    row.setContentNameBytes(name);
-    row.Zones[0] = {3, 5, pages, 20, 4};
-    row.Zones[1] = {-1, -1, 0, 0, 0};
-    return row;
   }
   void addLayout(const char* file, int screenKind, int side) {
     TextImageLayout layout;

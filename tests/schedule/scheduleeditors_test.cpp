@@ -30,30 +30,23 @@
 #include "textimage/tformframe.h"
 #include "textimage/tformtext.h"
 
+#include "schedulefixtures.h"
+
 namespace {
 
-class ScheduleEditorsTest : public testenv::ProgramFolderTest {
+// The removable disks are looked up in files of the program folder: none is plugged in.
+class ScheduleEditorsTest : public schedtest::MainWindowTest {
  protected:
-  void SetUp() override {
-    testenv::ProgramFolderTest::SetUp();
+  void beforeMainWindow() override {
     savedSources = RemovableDrives::CurrentSources();
     RemovableDrives::SetSources({path("sys/mountinfo"), path("sys/block")});
     QDir().mkpath(path("sys/block"));
     writeFile("sys/mountinfo", "22 1 8:1 / / rw - ext4 /dev/sda1 rw\n");
-    writeFile("orvelkam.ini", "[Main]\r\nLang=english\r\nModuleWidth=6\r\nModuleHeight=2\r\n");
-    form = std::make_unique<TFormMain>();
-    form->FormCreate();
-    form->BootTimer->stop();
-    testenv::TakeShownBoxes();
   }
   void TearDown() override {
-    form->CloseWithoutAsking();
-    form.reset();
-    testenv::TakeFileRequests();
+    schedtest::MainWindowTest::TearDown();
     RemovableDrives::SetSources(savedSources);
-    testenv::ProgramFolderTest::TearDown();
   }
-  QTableWidget& grid() { return *form->StringGrid; }
   void setRow(const QString& name) {
     grid().item(1, 1)->setText(name);
     grid().setCurrentCell(1, 1);
@@ -105,7 +98,6 @@ class ScheduleEditorsTest : public testenv::ProgramFolderTest {
     return QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256);
   }
 
-  std::unique_ptr<TFormMain> form;
   RemovableDrives::Sources savedSources;
 };
 

@@ -59,6 +59,7 @@ class MainWindowTest : public testenv::ProgramFolderTest {
  protected:
   void SetUp() override {
     testenv::ProgramFolderTest::SetUp();
+    beforeMainWindow();
     writeFile("orvelkam.ini", "[Main]\r\nLang=english\r\nModuleWidth=6\r\nModuleHeight=2\r\n");
     form = std::make_unique<TFormMain>();
     form->FormCreate();
@@ -71,6 +72,8 @@ class MainWindowTest : public testenv::ProgramFolderTest {
     testenv::TakeFileRequests();
     testenv::ProgramFolderTest::TearDown();
   }
+  // Runs on the fresh program folder before the main window is made.
+  virtual void beforeMainWindow() {}
   QTableWidget& grid() { return *form->StringGrid; }
 
   std::unique_ptr<TFormMain> form;

@@ -21,6 +21,8 @@
 #include "textimage/tformtextimage.h"
 #include "textimage/updown.h"
 
+#include "editorfixture.h"
+
 namespace {
 
 QRgb at(const QImage& image, int x, int y) { return image.pixel(x, y) | 0xFF000000u; }
@@ -91,32 +93,14 @@ TEST(TextPreviewTest, ChosenPictureIsCutOrPaddedForItsPane) {
   EXPECT_EQ(TextPreview::FitChosenPicture(1, 6, 2, QImage()).sideWidth, 0);  // nothing read: 0 wide
 }
 
-class EditorExtrasTest : public testenv::ProgramFolderTest {
+class EditorExtrasTest : public texttest::TextEditorWindowTest {
  protected:
   void SetUp() override {
-    ProgramFolderTest::SetUp();
-    form = std::make_unique<TFormMain>();
-    form->FormCreate();
-    auto& m = form->Settings.Main;
-    m.ModuleWidth = 6;
-    m.ModuleHeight = 2;
-    m.ShowImageText = 1;
-    m.FormWidth = 2;
-    m.QIDRType = 1;
-    QDir().mkpath(path("Data/Image"));
-    QDir().mkpath(path("Data/Text"));
+    TextEditorWindowTest::SetUp();
     form->Run.TextEditorMode = 0;
     editor = std::make_unique<TFormText>(form.get());
     testenv::ClearBoxes();
   }
-  void TearDown() override {
-    editor.reset();
-    form->CloseWithoutAsking();
-    form.reset();
-    ProgramFolderTest::TearDown();
-  }
-  std::unique_ptr<TFormMain> form;
-  std::unique_ptr<TFormText> editor;
 };
 
 TEST_F(EditorExtrasTest, DDayFileOpenedEditedAndSavedWritesItsFixedFiles) {

@@ -18,6 +18,8 @@
 #include "textimage/cdmacolormap.h"
 #include "textimage/tformcdmatext.h"
 
+#include "editorfixture.h"
+
 namespace {
 
 void type(QTextEdit* row, const QString& text) {
@@ -30,26 +32,16 @@ void type(QTextEdit* row, const QString& text) {
   }
 }
 
-class CdmaEditorTest : public testenv::ProgramFolderTest {
+class CdmaEditorTest : public texttest::EditorWindowTest<TFormCDMAText> {
  protected:
   void SetUp() override {
-    ProgramFolderTest::SetUp();
-    form = std::make_unique<TFormMain>();
-    form->FormCreate();
-    form->Settings.Main.ModuleWidth = 6;
-    form->Settings.Main.ModuleHeight = 2;
+    EditorWindowTest::SetUp();
     editor = std::make_unique<TFormCDMAText>(form.get());
     editor->SetRowSize(98, 18);
     editor->AskSaveFile = [this](const QString&) { return std::exchange(nextSave, {}); };
     editor->AskOpenFile = [this](const QString&) { return std::exchange(nextOpen, {}); };
     editor->AskColour = [this](const QColor&) { return nextColour; };
     testenv::ClearBoxes();
-  }
-  void TearDown() override {
-    editor.reset();
-    form->CloseWithoutAsking();
-    form.reset();
-    ProgramFolderTest::TearDown();
   }
   // Types `text` into row `row` in `colour`, chosen through the colour command.
   void typeIn(int row, const QString& text, const QColor& colour) {
@@ -60,8 +52,6 @@ class CdmaEditorTest : public testenv::ProgramFolderTest {
     type(editor->Row(row), text);
   }
 
-  std::unique_ptr<TFormMain> form;
-  std::unique_ptr<TFormCDMAText> editor;
   QString nextSave, nextOpen;
   std::optional<QColor> nextColour;
 };

@@ -17,16 +17,14 @@
 #include "textimage/tformframe.h"
 #include "textimage/tformtextimage.h"
 
+#include "editorfixture.h"
+
 namespace {
 
-class FrameEditorTest : public testenv::ProgramFolderTest {
+class FrameEditorTest : public texttest::EditorWindowTest<TFormFrame> {
  protected:
   void SetUp() override {
-    ProgramFolderTest::SetUp();
-    form = std::make_unique<TFormMain>();
-    form->FormCreate();
-    form->Settings.Main.ModuleWidth = 6;
-    form->Settings.Main.ModuleHeight = 2;
+    EditorWindowTest::SetUp();
     QDir().mkpath(path("Data/Image"));
     QDir().mkpath(path("Data/Video"));
     editor = std::make_unique<TFormFrame>(form.get());
@@ -34,12 +32,6 @@ class FrameEditorTest : public testenv::ProgramFolderTest {
     editor->AskSaveList = [this](const QString&) { return std::exchange(nextSave, {}); };
     editor->AskOpenList = [this](const QString&) { return std::exchange(nextOpen, {}); };
     testenv::ClearBoxes();
-  }
-  void TearDown() override {
-    editor.reset();
-    form->CloseWithoutAsking();
-    form.reset();
-    ProgramFolderTest::TearDown();
   }
 
   // A picture in the image folder, filled with `colour`.
@@ -56,8 +48,6 @@ class FrameEditorTest : public testenv::ProgramFolderTest {
     return texts;
   }
 
-  std::unique_ptr<TFormMain> form;
-  std::unique_ptr<TFormFrame> editor;
   QStringList nextPictures;
   QString nextSave, nextOpen;
 };

@@ -22,6 +22,7 @@
 
 #include <memory>
 #include <set>
+#include <utility>
 
 #include "platform/bitmapfile.h"
 #include "platform/richtextfile.h"
@@ -34,18 +35,15 @@
 #include "textimage/tformtextimage.h"
 #include "textimage/updown.h"
 
+#include "editorfixture.h"
+#include "colourprobe.h"
+
 namespace {
 
 const QRgb kBlack = qRgb(0, 0, 0);
 const QRgb kYellow = qRgb(255, 255, 0);
 
-std::set<QRgb> coloursIn(const QImage& image, const QRect& area) {
-  std::set<QRgb> colours;
-  const QRect r = area & image.rect();
-  for (int y = r.top(); y <= r.bottom(); ++y)
-    for (int x = r.left(); x <= r.right(); ++x) colours.insert(image.pixel(x, y) | 0xFF000000u);
-  return colours;
-}
+using texttest::coloursIn;
 
 // Typing through the pane's own key handling, as the user does.
 void type(QTextEdit* pane, const QString& text) {
@@ -56,27 +54,11 @@ void type(QTextEdit* pane, const QString& text) {
   }
 }
 
-class TextEditorTest : public testenv::ProgramFolderTest {
+class TextEditorTest : public texttest::TextEditorWindowTest {
  protected:
   void SetUp() override {
-    ProgramFolderTest::SetUp();
-    form = std::make_unique<TFormMain>();
-    form->FormCreate();
-    auto& m = form->Settings.Main;
-    m.ModuleWidth = 6;
-    m.ModuleHeight = 2;
-    m.DivisionHeight = 1;
-    m.ShowImageText = 1;
-    m.FormWidth = 2;
-    m.QIDRType = 1;
-    QDir().mkpath(path("Data/Text"));
-    QDir().mkpath(path("Data/Image"));
-  }
-  void TearDown() override {
-    editor.reset();
-    form->CloseWithoutAsking();
-    form.reset();
-    ProgramFolderTest::TearDown();
+    TextEditorWindowTest::SetUp();
+    form->Settings.Main.DivisionHeight = 1;
   }
 
   TFormText& open(int mode) {
@@ -96,12 +78,30 @@ class TextEditorTest : public testenv::ProgramFolderTest {
     return *editor;
   }
 
+  // A one-page layout record of `kind` with `panes` panes and side panes `side` modules wide.
+  static TextImageLayout layoutOf(int kind, int panes, int side) {
+    TextImageLayout record;
+    record.ScreenKind = uint8_t(kind);
+    record.Pages = 1;
+    record.PaneCount = uint8_t(panes);
+    record.SideWidth = uint8_t(side);
+    return record;
+  }
+  // NAME.rbc from `record` and a plain-text pane file for each {extension, text}.
+  void writeTextImage(const QString& name, const TextImageLayout& record,
+                      std::initializer_list<std::pair<const char*, QString>> panes) {
+    ASSERT_TRUE(WriteTextImageLayout(path("Data/Text/" + name + ".rbc"), record));
+    QTextDocument doc;
+    for (const auto& [ext, text] : panes) {
+      doc.setPlainText(text);
+      ASSERT_TRUE(RichTextFile::save(path("Data/Text/" + name) + QLatin1String(ext), doc));
+    }
+  }
+
   QByteArray layoutBytes(const QString& name) { return readFile("Data/Text/" + name + ".rbc"); }
   QImage bitmap(const QString& name) { return BitmapFile::load(path("Data/Text/" + name + ".bzp")).value_or(QImage()); }
   QByteArray kindBytes(const QString& name) { return layoutBytes(name).mid(9, 4); }
 
-  std::unique_ptr<TFormMain> form;
-  std::unique_ptr<TFormText> editor;
   QString nextSaveName, nextOpenName, askedFolder;
   QStringList proposedNames;
 };
@@ -256,15 +256,7 @@ TEST_F(TextEditorTest, FailedSaveNamesTheFileKeepsTheMarksAndTheEditorOpen) {
 
 TEST_F(TextEditorTest, FailedOpenLeavesTheEditorAsItWas) {
   // A two-pane image whose second pane file is missing.
-  TextImageLayout record;
-  record.ScreenKind = ScreenTextText;
-  record.Pages = 1;
-  record.PaneCount = 2;
-  record.SideWidth = 2;
-  ASSERT_TRUE(WriteTextImageLayout(path("Data/Text/D.rbc"), record));
-  QTextDocument doc;
-  doc.setPlainText(QStringLiteral("pane 1"));
-  ASSERT_TRUE(RichTextFile::save(path("Data/Text/D.lag"), doc));
+  ASSERT_NO_FATAL_FAILURE(writeTextImage("D", layoutOf(ScreenTextText, 2, 2), {{".lag", QStringLiteral("pane 1")}}));
 
   TFormText& e = open(0);
   type(e.RichEdit, QStringLiteral("mine"));
@@ -287,18 +279,10 @@ TEST_F(TextEditorTest, FailedOpenLeavesTheEditorAsItWas) {
 }
 
 TEST_F(TextEditorTest, OpeningSelectsTheFilesKindAlsoWhenTheListLacksIt) {
-  TextImageLayout record;
-  record.ScreenKind = ScreenTextTextText;
-  record.Pages = 1;
-  record.PaneCount = 3;
-  record.SideWidth = 1;
+  TextImageLayout record = layoutOf(ScreenTextTextText, 3, 1);
   record.EditorMode = 0;
-  ASSERT_TRUE(WriteTextImageLayout(path("Data/Text/E.rbc"), record));
-  QTextDocument doc;
-  for (const char* ext : {".lag", ".lag2", ".lag3"}) {
-    doc.setPlainText(QString::fromLatin1(ext));
-    ASSERT_TRUE(RichTextFile::save(path("Data/Text/E") + QLatin1String(ext), doc));
-  }
+  ASSERT_NO_FATAL_FAILURE(writeTextImage(
+      "E", record, {{".lag", QStringLiteral(".lag")}, {".lag2", QStringLiteral(".lag2")}, {".lag3", QStringLiteral(".lag3")}}));
   TFormText& e = open(0);
   EXPECT_TRUE(e.FormKindItems[ScreenTextTextText]->isHidden());  // never offered
   ASSERT_TRUE(e.OpenTextImage(path("Data/Text/E.lag"), false));
@@ -339,17 +323,11 @@ TEST_F(TextEditorTest, OpeningAPictureImageReadsPaneTwoAndThePicture) {
   QImage picture(40, 10, QImage::Format_RGB32);
   picture.fill(Qt::red);
   ASSERT_TRUE(BitmapFile::save(path("Data/Image/pic.bmp"), picture));
-  TextImageLayout record;
-  record.ScreenKind = ScreenPictureText;
-  record.Pages = 1;
-  record.PaneCount = 2;
-  record.SideWidth = 2;
+  TextImageLayout record = layoutOf(ScreenPictureText, 2, 2);
   record.setPaneColour(2, 0x00FFFF);  // yellow
   ASSERT_TRUE(record.setPictureName(QStringLiteral("pic.bmp")));
-  ASSERT_TRUE(WriteTextImageLayout(path("Data/Text/G.rbc"), record));
-  QTextDocument doc;
-  doc.setPlainText(QStringLiteral("pane 2"));
-  ASSERT_TRUE(RichTextFile::save(path("Data/Text/G.lag2"), doc));  // no G.lag at all
+  // No G.lag at all.
+  ASSERT_NO_FATAL_FAILURE(writeTextImage("G", record, {{".lag2", QStringLiteral("pane 2")}}));
 
   TFormText& e = open(0);
   ASSERT_TRUE(e.OpenTextImage(path("Data/Text/G.lag"), false));

@@ -19,6 +19,8 @@
 #include "textimage/textimagelayout.h"
 #include "textimage/tformtextimage.h"
 
+#include "colourprobe.h"
+
 namespace {
 
 const QRgb kBlack = qRgb(0, 0, 0);
@@ -28,13 +30,7 @@ const QRgb kYellow = qRgb(255, 255, 0);
 
 uint32_t colourValue(QRgb c) { return qRed(c) | (qGreen(c) << 8) | (qBlue(c) << 16); }
 
-std::set<QRgb> coloursIn(const QImage& image, const QRect& area) {
-  std::set<QRgb> colours;
-  const QRect r = area & image.rect();
-  for (int y = r.top(); y <= r.bottom(); ++y)
-    for (int x = r.left(); x <= r.right(); ++x) colours.insert(image.pixel(x, y) | 0xFF000000u);
-  return colours;
-}
+using texttest::coloursIn;
 
 struct Layout {
   int kind = 0;
