@@ -20,6 +20,7 @@
 
 #include "link/boardcommands.h"
 #include "link/linkstate.h"
+#include "messages/formcontrols.h"
 #include "servertext/serverpathpanel.h"
 #include "shell/messageform.h"
 #include "shell/tformmain.h"
@@ -30,20 +31,8 @@ constexpr int kClientWidth = 353;
 constexpr int kClientHeight = 282;
 constexpr int kRowHeight = 22;
 
-QLabel* MakeLabel(QWidget* parent, const char* name, const QString& text, const QRect& place) {
-  auto* l = new QLabel(text, parent);
-  l->setObjectName(QLatin1String(name));
-  l->setGeometry(place);
-  return l;
-}
-
-QPushButton* MakeButton(QWidget* parent, const char* name, const QString& text, const QRect& place) {
-  auto* b = new QPushButton(text, parent);
-  b->setObjectName(QLatin1String(name));
-  b->setGeometry(place);
-  b->setAutoDefault(false);
-  return b;
-}
+using formctl::MakeButton;
+using formctl::MakeLabel;
 
 // A radio group of the design: a box with one radio button per item in columns.
 QGroupBox* MakeRadioGroup(QWidget* parent, const char* name, const QString& caption, const QStringList& items,
