@@ -78,13 +78,7 @@ TEST_F(EntSetCommandTest, RamControlCarriesItsParameterTwice) {
 TEST_F(EntSetCommandTest, DividedDisplayGetsRamControlAtTheBroadcastAddressOverDivPort1) {
   BoardEmulator board(options());
   ASSERT_TRUE(board.listenTcp());
-  auto& m = form().Settings.Main;
-  form().Settings.User.FlagMultiComm = 2;
-  m.ComKind = 1;
-  m.DivPort1[0] = "127.0.0.1";
-  m.IPAddress = "10.255.255.1";
-  m.IPPort = board.tcpPort();
-  m.QiraAddress = 7;
+  dividedTcp(board, 7);
   dialog_->SendSaveControl->click();
   ASSERT_EQ(board.frames().size(), 1u);
   EXPECT_EQ(board.frames()[0].address, kBroadcastAddress);

@@ -30,6 +30,16 @@ class MessageLinkTest : public linktest::LinkTest {
     m.QiraAddress = address;
   }
 
+  // The divided display over TCP: its first port leads to board, the single link's own address
+  // leads nowhere.
+  void dividedTcp(const testenv::BoardEmulator& board, int address) {
+    singleTcp(board, address);
+    form().Settings.User.FlagMultiComm = 2;
+    auto& m = form().Settings.Main;
+    m.DivPort1[0] = "127.0.0.1";
+    m.IPAddress = "10.255.255.1";
+  }
+
   // The log lines of the sends, without the link's open and close lines.
   QStringList sendLines() const {
     QStringList out;

@@ -118,13 +118,7 @@ TEST_F(MessageSendTest, SingleSerialBoardOverAPseudoTerminal) {
 TEST_F(MessageSendTest, DividedDisplayTakesTheMessageAtItsOwnAddressWithAReply) {
   BoardEmulator board(options());
   ASSERT_TRUE(board.listenTcp());
-  auto& m = form().Settings.Main;
-  form().Settings.User.FlagMultiComm = 2;
-  m.ComKind = 1;
-  m.DivPort1[0] = "127.0.0.1";
-  m.IPAddress = "10.255.255.1";
-  m.IPPort = board.tcpPort();
-  m.QiraAddress = 7;
+  dividedTcp(board, 7);
   board.setMode(BoardEmulator::Mode::Silent);
   form().Settings.User.CommWaitingTime = 200;
   testenv::QueueAnswer(MessageYes);
