@@ -557,23 +557,19 @@ textmsg::MessageSource TFormEntSet::MessageSourceOfPage(bool emergency) const {
 void TFormEntSet::ShowMessagePreview() {
   StoreVisiblePage();
   const bool emergency = EmergencyShowing();
-  if (SpeedButtonPreview->isChecked()) {
-    PanelMidBoard->hide();
-    PanelSmlBoard->hide();
-    PanelBoard->raise();
-    PanelBoard->show();
-    PanelBoard->repaint();
+  // Switching off ends the running preview first; either way the board panel is brought up alone.
+  const bool start = SpeedButtonPreview->isChecked();
+  if (!start) StopMessagePreview(main_);
+  PanelMidBoard->hide();
+  PanelSmlBoard->hide();
+  PanelBoard->raise();
+  PanelBoard->show();
+  PanelBoard->repaint();
+  if (start) {
     main_.Run.PreviewRepeatIndex = 1;
     const EntInfoSection& e = main_.Settings.EntInfo;
     const ScheduleRow item = textmsg::BuildMessagePreviewItem(e, emergency, main_.LangText("FormEntSetLabel30"));
     StartMessagePreview(main_, this, PanelBoard, item, textmsg::PreviewMainEffectCode(e, emergency));
-  } else {
-    StopMessagePreview(main_);
-    PanelMidBoard->hide();
-    PanelSmlBoard->hide();
-    PanelBoard->raise();
-    PanelBoard->show();
-    PanelBoard->repaint();
   }
 }
 
