@@ -187,7 +187,6 @@ void TFormGolfDataTime::BtnSendClick() {
   main_.SendServerDataToBoards();
   main_.ServerText.ServerCheckDueTick = 0;
   main_.GolfTimer->start();
-  main_.ServerText.ServerCheckDueTick = 0;
   main_.SaveSettings();
 }
 
@@ -209,13 +208,10 @@ void TFormGolfDataTime::BitBtnOkClick() {
     s.Main.ReceiveKind = KindIndex();
     main_.GolfTimer->stop();
     main_.ServerText.ServerCheckDueTick = 0;
-    BitBtnOk->setEnabled(true);
-    BtnSend->setEnabled(true);
     main_.SaveSettings();
-  } else {
-    BitBtnOk->setEnabled(true);
-    BtnSend->setEnabled(true);
   }
+  BitBtnOk->setEnabled(true);
+  BtnSend->setEnabled(true);
   EnableEditing(true);
 }
 
