@@ -47,6 +47,27 @@ uint8_t ColourValue(char c, bool redGreenReverse) {
 
 }  // namespace
 
+namespace {
+
+// The settings both messages keep, each under its own names.
+struct PageSettings {
+  int32_t mainFont, splitFont, dispKind, sendMethod, splitModules, codeKind, splitEffect, mainEffect;
+  const QString& speed;
+  const QString& hold;
+};
+
+void FillPageFields(MessageHeader& h, const PageSettings& p) {
+  h[HdrFlags] = Flags(p.mainFont, p.splitFont, p.dispKind, p.sendMethod);
+  h[HdrSplitModules] = static_cast<uint8_t>(p.splitModules & 0x0F);
+  h[HdrCodeKind] = static_cast<uint8_t>(p.codeKind & 3);
+  h[HdrSplitEffect] = MessageEffectCode(p.splitEffect);
+  h[HdrMainEffect] = MessageEffectCode(p.mainEffect);
+  h[HdrSpeed] = Low(ReadNumber(p.speed, 20));
+  h[HdrHold] = Low(ReadNumber(p.hold, 2));
+}
+
+}  // namespace
+
 MessageHeader BuildMessageHeader(const MessageSource& src) {
   const EntInfoSection& e = src.settings;
   MessageHeader h{};
@@ -54,24 +75,14 @@ MessageHeader BuildMessageHeader(const MessageSource& src) {
     h[HdrBlock] = Low(ReadNumber(src.blockText, 0)) & 0x0F;
     h[HdrStyle] = static_cast<uint8_t>((e.DisEffect & 0x0F) | (e.BGImage & 0x0F) << 4);
     h[HdrRepeatOrStore] = RepeatCount(e.DisplayCnt, src.unlimitedText, 5);
-    h[HdrFlags] = Flags(e.FontSize1, e.FontSize2, e.DispKind, e.Vriable);
-    h[HdrSplitModules] = static_cast<uint8_t>(e.LModuleCnt & 0x0F);
-    h[HdrCodeKind] = static_cast<uint8_t>(e.CodeIndex & 3);
-    h[HdrSplitEffect] = MessageEffectCode(e.FrameLREffect);
-    h[HdrMainEffect] = MessageEffectCode(e.FrameMEffect);
-    h[HdrSpeed] = Low(ReadNumber(e.FrameSpeed, 20));
-    h[HdrHold] = Low(ReadNumber(e.FrameDelay, 2));
+    FillPageFields(h, {e.FontSize1, e.FontSize2, e.DispKind, e.Vriable, e.LModuleCnt, e.CodeIndex, e.FrameLREffect,
+                       e.FrameMEffect, e.FrameSpeed, e.FrameDelay});
   } else {
     h[HdrBlock] = Low(ReadNumber(src.blockText, 0));
     h[HdrStyle] = Low(e.BGImage2);
     h[HdrRepeatOrStore] = Low(e.FlahSave2);
-    h[HdrFlags] = Flags(e.FontSize21, e.FontSize22, e.DispKind2, e.Vriable2);
-    h[HdrSplitModules] = static_cast<uint8_t>(e.LModuleCnt2 & 0x0F);
-    h[HdrCodeKind] = static_cast<uint8_t>(e.CodeIndex2 & 3);
-    h[HdrSplitEffect] = MessageEffectCode(e.FrameDEffect2);
-    h[HdrMainEffect] = MessageEffectCode(e.FrameMEffect2);
-    h[HdrSpeed] = Low(ReadNumber(e.FrameSpeed2, 20));
-    h[HdrHold] = Low(ReadNumber(e.FrameDelay2, 2));
+    FillPageFields(h, {e.FontSize21, e.FontSize22, e.DispKind2, e.Vriable2, e.LModuleCnt2, e.CodeIndex2,
+                       e.FrameDEffect2, e.FrameMEffect2, e.FrameSpeed2, e.FrameDelay2});
   }
   h[HdrVerticalPos] = Low(ReadNumber(src.modulePosText, 0));
   return h;

@@ -19,6 +19,7 @@
 #include <algorithm>
 #include <exception>
 
+#include "messages/formcontrols.h"
 #include "messages/messagepreview.h"
 #include "messages/messagesend.h"
 #include "platform/ansitext.h"
@@ -27,6 +28,11 @@
 #include "shell/tformmain.h"
 
 namespace {
+
+using formctl::MakeButton;
+using formctl::MakeLabel;
+using formctl::MakePanel;
+using formctl::Numbers;
 
 // Page rows: a label on the left, its control at its right.
 constexpr int kRowTop = 10;
@@ -52,15 +58,8 @@ const char* const kHeldIndex = "heldIndex";
 
 int rowY(int row) { return kRowTop + row * kRowStep; }
 
-QLabel* makeLabel(QWidget* parent, const char* name, const QString& text, const QRect& place) {
-  auto* l = new QLabel(text, parent);
-  l->setObjectName(QLatin1String(name));
-  l->setGeometry(place);
-  return l;
-}
-
 QLabel* rowLabel(QWidget* parent, const char* name, const QString& text, int row) {
-  return makeLabel(parent, name, text, QRect(kLabelX, rowY(row), kLabelWidth, kRowHeight));
+  return MakeLabel(parent, name, text, QRect(kLabelX, rowY(row), kLabelWidth, kRowHeight));
 }
 
 QComboBox* makeCombo(QWidget* parent, const char* name, const QRect& place) {
@@ -92,35 +91,11 @@ QLineEdit* makeEdit(QWidget* parent, const char* name, const QRect& place) {
   return e;
 }
 
-QPushButton* makeButton(QWidget* parent, const char* name, const QString& text, const QRect& place) {
-  auto* b = new QPushButton(text, parent);
-  b->setObjectName(QLatin1String(name));
-  b->setGeometry(place);
-  b->setAutoDefault(false);
-  return b;
-}
-
-QFrame* makePanel(QWidget* parent, const char* name, const QColor& colour) {
-  auto* p = new QFrame(parent);
-  p->setObjectName(QLatin1String(name));
-  p->setAutoFillBackground(true);
-  QPalette pal = p->palette();
-  pal.setColor(QPalette::Window, colour);
-  p->setPalette(pal);
-  return p;
-}
-
 void fill(QComboBox* c, const QStringList& items) {
   c->clear();
   c->addItems(items);
   c->setCurrentIndex(items.isEmpty() ? -1 : 0);
   c->setProperty(kHeldIndex, QVariant());
-}
-
-QStringList numbers(int from, int to) {
-  QStringList out;
-  for (int i = from; i <= to; ++i) out << QString::number(i);
-  return out;
 }
 
 void selectIndex(QComboBox* c, int index) {
@@ -190,16 +165,16 @@ void TFormEntSet::BuildEmergencyPage() {
   cbYScreenPos = rowCombo(p, "cbYScreenPos", 0);
   Label3 = rowLabel(p, "Label3", T("FormEntSetLabel3"), 1);
   cbDispEffect = rowCombo(p, "cbDispEffect", 1);
-  Label26 = makeLabel(p, "Label26", T("FormEntSetLabel29"), QRect(kSecondLabelX, rowY(1), 105, kRowHeight));
+  Label26 = MakeLabel(p, "Label26", T("FormEntSetLabel29"), QRect(kSecondLabelX, rowY(1), 105, kRowHeight));
   cbBGImage = makeCombo(p, "cbBGImage", QRect(kSecondControlX, rowY(1), kControlWidth, kRowHeight));
   Label4 = rowLabel(p, "Label4", T("FormEntSetLabel4"), 2);
   cbRepeatCnt = rowCombo(p, "cbRepeatCnt", 2);
   Label5 = rowLabel(p, "Label5", T("FormEntSetLabel5"), 3);
-  Label23 = makeLabel(p, "Label23", T("FormEntSetLabel26"), QRect(kControlX, rowY(3), 80, kRowHeight));
+  Label23 = MakeLabel(p, "Label23", T("FormEntSetLabel26"), QRect(kControlX, rowY(3), 80, kRowHeight));
   cbFontSize1 = makeCombo(p, "cbFontSize1", QRect(kControlX + 82, rowY(3), 90, kRowHeight));
-  Label24 = makeLabel(p, "Label24", T("FormEntSetLabel27"), QRect(kControlX + 180, rowY(3), 80, kRowHeight));
+  Label24 = MakeLabel(p, "Label24", T("FormEntSetLabel27"), QRect(kControlX + 180, rowY(3), 80, kRowHeight));
   cbFontSize2 = makeCombo(p, "cbFontSize2", QRect(kControlX + 262, rowY(3), 90, kRowHeight));
-  Label25 = makeLabel(p, "Label25", T("FormEntSetLabel28"), QRect(kControlX + 180, rowY(3), 80, kRowHeight));
+  Label25 = MakeLabel(p, "Label25", T("FormEntSetLabel28"), QRect(kControlX + 180, rowY(3), 80, kRowHeight));
   cbFontSize3 = makeCombo(p, "cbFontSize3", QRect(kControlX + 262, rowY(3), 90, kRowHeight));
   Label6 = rowLabel(p, "Label6", T("FormEntSetLabel6"), 4);
   cbDispKind = rowCombo(p, "cbDispKind", 4);
@@ -223,8 +198,8 @@ void TFormEntSet::BuildEmergencyPage() {
   Label16 = rowLabel(p, "Label16", T("FormEntSetLabel16"), 10);
   cbModulePos = rowCombo(p, "cbModulePos", 10);
   cbBlockAdd = makeCheck(p, "cbBlockAdd", T("FormEntSetcbBlockAdd"), QRect(kSecondLabelX, rowY(10), 105, kRowHeight));
-  EMButtonSymbol = makeButton(p, "EMButtonSymbol", QString(), QRect(kSecondControlX, rowY(10), 30, kRowHeight));
-  Label21 = makeLabel(p, "Label21", T("TextSymbolHint"), QRect(kSecondControlX + 34, rowY(10), 80, kRowHeight));
+  EMButtonSymbol = MakeButton(p, "EMButtonSymbol", QString(), QRect(kSecondControlX, rowY(10), 30, kRowHeight));
+  Label21 = MakeLabel(p, "Label21", T("TextSymbolHint"), QRect(kSecondControlX + 34, rowY(10), 80, kRowHeight));
   Label17 = rowLabel(p, "Label17", T("FormEntSetLabel17"), 11);
   eColor = makeEdit(p, "eColor", QRect(kControlX, rowY(11), kTabsWidth - kControlX - 14, kRowHeight));
   Label18 = rowLabel(p, "Label18", T("FormEntSetLabel18"), 12);
@@ -245,11 +220,11 @@ void TFormEntSet::BuildNormalPage() {
   cbFlahSave2 = rowCombo(p, "cbFlahSave2", 2);
   cbFlahSave2->setEnabled(false);
   TeLabel4 = rowLabel(p, "TeLabel4", T("FormEntSetLabel5"), 3);
-  TeLabel18 = makeLabel(p, "TeLabel18", T("FormEntSetLabel26"), QRect(kControlX, rowY(3), 80, kRowHeight));
+  TeLabel18 = MakeLabel(p, "TeLabel18", T("FormEntSetLabel26"), QRect(kControlX, rowY(3), 80, kRowHeight));
   cbFontSize21 = makeCombo(p, "cbFontSize21", QRect(kControlX + 82, rowY(3), 90, kRowHeight));
-  TeLabel19 = makeLabel(p, "TeLabel19", T("FormEntSetLabel27"), QRect(kControlX + 180, rowY(3), 80, kRowHeight));
+  TeLabel19 = MakeLabel(p, "TeLabel19", T("FormEntSetLabel27"), QRect(kControlX + 180, rowY(3), 80, kRowHeight));
   cbFontSize22 = makeCombo(p, "cbFontSize22", QRect(kControlX + 262, rowY(3), 90, kRowHeight));
-  TeLabel20 = makeLabel(p, "TeLabel20", T("FormEntSetLabel28"), QRect(kControlX + 180, rowY(3), 80, kRowHeight));
+  TeLabel20 = MakeLabel(p, "TeLabel20", T("FormEntSetLabel28"), QRect(kControlX + 180, rowY(3), 80, kRowHeight));
   cbFontSize23 = makeCombo(p, "cbFontSize23", QRect(kControlX + 262, rowY(3), 90, kRowHeight));
   TeLabel5 = rowLabel(p, "TeLabel5", T("FormEntSetLabel6"), 4);
   cbDispKind2 = rowCombo(p, "cbDispKind2", 4);
@@ -273,8 +248,8 @@ void TFormEntSet::BuildNormalPage() {
   TeLabel15 = rowLabel(p, "TeLabel15", T("FormEntSetLabel16"), 10);
   cbModulePos2 = rowCombo(p, "cbModulePos2", 10);
   cbBlockAdd2 = makeCheck(p, "cbBlockAdd2", T("FormEntSetcbBlockAdd"), QRect(kSecondLabelX, rowY(10), 105, kRowHeight));
-  NMButtonSymbol = makeButton(p, "NMButtonSymbol", QString(), QRect(kSecondControlX, rowY(10), 30, kRowHeight));
-  Label22 = makeLabel(p, "Label22", T("TextSymbolHint"), QRect(kSecondControlX + 34, rowY(10), 80, kRowHeight));
+  NMButtonSymbol = MakeButton(p, "NMButtonSymbol", QString(), QRect(kSecondControlX, rowY(10), 30, kRowHeight));
+  Label22 = MakeLabel(p, "Label22", T("TextSymbolHint"), QRect(kSecondControlX + 34, rowY(10), 80, kRowHeight));
   TeLabel16 = rowLabel(p, "TeLabel16", T("FormEntSetLabel17"), 11);
   eColor2 = makeEdit(p, "eColor2", QRect(kControlX, rowY(11), kTabsWidth - kControlX - 14, kRowHeight));
   TeLabel17 = rowLabel(p, "TeLabel17", T("FormEntSetLabel18"), 12);
@@ -291,7 +266,7 @@ void TFormEntSet::BuildNormalPage() {
   rbClear->setObjectName("rbClear");
   rbClear->setGeometry(10, 46, 130, 22);
   rbClear->setChecked(true);
-  SendSaveControl = makeButton(RGSaveControl, "SendSaveControl", main_.LangText("FormServerDataTimeBtnSend"),
+  SendSaveControl = MakeButton(RGSaveControl, "SendSaveControl", main_.LangText("FormServerDataTimeBtnSend"),
                                QRect(RGSaveControl->width() - 84, 32, 74, 28));
 
   for (QWidget* w : std::initializer_list<QWidget*>{TeLabel19, cbFontSize22, TeLabel20, cbFontSize23, TeLabel7,
@@ -309,43 +284,43 @@ void TFormEntSet::BuildLowerControls() {
   SpeedButtonPreview->setGeometry(kMargin, top, 100, 28);
   SpeedButtonPreview->setMouseTracking(true);
   SpeedButtonPreview->installEventFilter(this);
-  Label20 = makeLabel(this, "Label20", main_.LangText("CBSignBoard"), QRect(118, top + 3, 95, kRowHeight));
+  Label20 = MakeLabel(this, "Label20", main_.LangText("CBSignBoard"), QRect(118, top + 3, 95, kRowHeight));
   Label20->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
   CBDisplay = new QComboBox(this);
   CBDisplay->setObjectName("CBDisplay");
   CBDisplay->setGeometry(218, top + 2, 130, 24);
   Label20->setVisible(false);
   CBDisplay->setVisible(false);
-  DataSend = makeButton(this, "DataSend", main_.LangText("FormServerDataTimeBtnSend"), QRect(362, top, 88, 28));
-  BitBtnOk = makeButton(this, "BitBtnOk", main_.LangText("MessageButton10"), QRect(456, top, 88, 28));
+  DataSend = MakeButton(this, "DataSend", main_.LangText("FormServerDataTimeBtnSend"), QRect(362, top, 88, 28));
+  BitBtnOk = MakeButton(this, "BitBtnOk", main_.LangText("MessageButton10"), QRect(456, top, 88, 28));
 
   // The preview area: the blue frame, the black board panel in it.
-  PBoardSide = makePanel(this, "PBoardSide", QColor(0, 0, 255));
+  PBoardSide = MakePanel(this, "PBoardSide", QColor(0, 0, 255));
   PBoardSide->move(kMargin, top + 28 + kMargin);
-  PanelPreMain = makePanel(PBoardSide, "PanelPreMain", Qt::black);
-  PanelBoard = makePanel(PanelPreMain, "PanelBoard", Qt::black);
-  PanelMidBoard = makePanel(PanelPreMain, "PanelMidBoard", Qt::black);
-  PanelSmlBoard = makePanel(PanelPreMain, "PanelSmlBoard", Qt::black);
+  PanelPreMain = MakePanel(PBoardSide, "PanelPreMain", Qt::black);
+  PanelBoard = MakePanel(PanelPreMain, "PanelBoard", Qt::black);
+  PanelMidBoard = MakePanel(PanelPreMain, "PanelMidBoard", Qt::black);
+  PanelSmlBoard = MakePanel(PanelPreMain, "PanelSmlBoard", Qt::black);
   PanelMidBoard->hide();
   PanelSmlBoard->hide();
 
   // Service controls, created invisible.
   const int y = PBoardSide->y();
-  Label1 = makeLabel(this, "Label1", main_.LangText("FormEntSetLabel1"), QRect(kMargin, y, 50, kRowHeight));
+  Label1 = MakeLabel(this, "Label1", main_.LangText("FormEntSetLabel1"), QRect(kMargin, y, 50, kRowHeight));
   eState = makeEdit(this, "eState", QRect(60, y, 60, kRowHeight));
-  Label19 = makeLabel(this, "Label19", main_.LangText("FormEntSetLabel19"), QRect(125, y, 90, kRowHeight));
+  Label19 = MakeLabel(this, "Label19", main_.LangText("FormEntSetLabel19"), QRect(125, y, 90, kRowHeight));
   eUserFont = makeEdit(this, "eUserFont", QRect(215, y, 120, kRowHeight));
-  Label130 = makeLabel(this, "Label130", QStringLiteral("통신체크시간"), QRect(kMargin, y + 26, 90, kRowHeight));
+  Label130 = MakeLabel(this, "Label130", QStringLiteral("통신체크시간"), QRect(kMargin, y + 26, 90, kRowHeight));
   eTimeCheck = makeEdit(this, "eTimeCheck", QRect(100, y + 26, 30, kRowHeight));
   eTimeCheck->setMaxLength(2);
   eTimeCheck->setText(QStringLiteral("10"));
-  bTimeCheck = makeButton(this, "bTimeCheck", QStringLiteral("전송"), QRect(135, y + 26, 50, kRowHeight));
-  Label31 = makeLabel(this, "Label31", QStringLiteral("FND데이터"), QRect(195, y + 26, 70, kRowHeight));
+  bTimeCheck = MakeButton(this, "bTimeCheck", QStringLiteral("전송"), QRect(135, y + 26, 50, kRowHeight));
+  Label31 = MakeLabel(this, "Label31", QStringLiteral("FND데이터"), QRect(195, y + 26, 70, kRowHeight));
   eFNDData = makeEdit(this, "eFNDData", QRect(265, y + 26, 50, kRowHeight));
   eFNDData->setMaxLength(4);
   eFNDData->setText(QStringLiteral("1234"));
-  bFNDSend = makeButton(this, "bFNDSend", QStringLiteral("전송"), QRect(320, y + 26, 50, kRowHeight));
-  FormSend = makeButton(this, "FormSend", main_.LangText("FormEntSetFormSend"), QRect(380, y + 26, 80, kRowHeight));
+  bFNDSend = MakeButton(this, "bFNDSend", QStringLiteral("전송"), QRect(320, y + 26, 50, kRowHeight));
+  FormSend = MakeButton(this, "FormSend", main_.LangText("FormEntSetFormSend"), QRect(380, y + 26, 80, kRowHeight));
   for (QWidget* w : std::initializer_list<QWidget*>{Label1, eState, Label19, eUserFont, Label130, eTimeCheck, bTimeCheck,
                                                     Label31, eFNDData, bFNDSend, FormSend})
     w->setVisible(false);
@@ -372,9 +347,9 @@ void TFormEntSet::BuildFixedLists() {
   for (int i = 1; i <= textmsg::kEffectCount; ++i) effects << main_.LangText(QStringLiteral("FormEntEffect%1").arg(i));
   const QString unused = T("FormEntEffect15");
 
-  fill(cbYScreenPos, numbers(0, height - 1));
+  fill(cbYScreenPos, Numbers(0, height - 1));
   fill(cbDispEffect, {"Normal", "Clear"});
-  fill(cbBGImage, QStringList{unused} + numbers(1, 15));
+  fill(cbBGImage, QStringList{unused} + Numbers(1, 15));
   fill(cbRepeatCnt, kRepeatItems + QStringList{T("FormEntSetLabel30")});
   for (QComboBox* c : {cbFontSize1, cbFontSize2, cbFontSize3, cbFontSize21, cbFontSize22, cbFontSize23})
     fill(c, kFontItems);
@@ -384,12 +359,12 @@ void TFormEntSet::BuildFixedLists() {
   for (QComboBox* c : {cbCodeKind, cbCodeKind2}) fill(c, {T("FormEntEffect19"), T("FormEntEffect20")});
   for (QComboBox* c : {cbLREffect, cbMainEffect, cbDEffect2, cbMainEffect2}) fill(c, effects);
   // The split position: none, then 1 up to one module less than the board is wide.
-  for (QComboBox* c : {cbLModuleCnt, cbLModuleCnt2}) fill(c, QStringList{unused} + numbers(1, width - 1));
-  fill(cbBGImage2, QStringList{unused} + numbers(1, 62));
+  for (QComboBox* c : {cbLModuleCnt, cbLModuleCnt2}) fill(c, QStringList{unused} + Numbers(1, width - 1));
+  fill(cbBGImage2, QStringList{unused} + Numbers(1, 62));
   fill(cbFlahSave2, {"Flash ROM", "RAM"});
   for (QComboBox* c : {cbSpeed, cbSpeed2}) fill(c, kSpeedItems);
   for (QComboBox* c : {cbDelay, cbDelay2}) fill(c, kDelayItems);
-  for (QComboBox* c : {cbModulePos, cbModulePos2}) fill(c, numbers(0, height - 1));
+  for (QComboBox* c : {cbModulePos, cbModulePos2}) fill(c, Numbers(0, height - 1));
   fill(cbYScreenPos2, {"0"});
 }
 
@@ -410,7 +385,7 @@ void TFormEntSet::FillFromSettings() {
   pcMessage->setCurrentIndex(e.TabKind != 0 ? 1 : 0);
 
   // 2-4. The emergency page.
-  fill(cbYScreenPos, numbers(0, height - 1));
+  fill(cbYScreenPos, Numbers(0, height - 1));
   selectIndex(cbYScreenPos, e.YScreen);
   selectIndex(cbDispEffect, e.DisEffect);
   selectIndex(cbBGImage, e.BGImage);
@@ -441,7 +416,7 @@ void TFormEntSet::FillFromSettings() {
 
   // 5. The normal page.
   const int blocks = main_.Settings.User.FileTypeCount[2];  // MessageCount
-  fill(cbYScreenPos2, blocks > 0 ? numbers(0, blocks - 1) : QStringList{"0"});
+  fill(cbYScreenPos2, blocks > 0 ? Numbers(0, blocks - 1) : QStringList{"0"});
   selectIndex(cbYScreenPos2, e.YScreen2);
   selectIndex(cbBGImage2, e.BGImage2);
   selectIndex(cbFlahSave2, e.FlahSave2);
@@ -582,23 +557,19 @@ textmsg::MessageSource TFormEntSet::MessageSourceOfPage(bool emergency) const {
 void TFormEntSet::ShowMessagePreview() {
   StoreVisiblePage();
   const bool emergency = EmergencyShowing();
-  if (SpeedButtonPreview->isChecked()) {
-    PanelMidBoard->hide();
-    PanelSmlBoard->hide();
-    PanelBoard->raise();
-    PanelBoard->show();
-    PanelBoard->repaint();
+  // Switching off ends the running preview first; either way the board panel is brought up alone.
+  const bool start = SpeedButtonPreview->isChecked();
+  if (!start) StopMessagePreview(main_);
+  PanelMidBoard->hide();
+  PanelSmlBoard->hide();
+  PanelBoard->raise();
+  PanelBoard->show();
+  PanelBoard->repaint();
+  if (start) {
     main_.Run.PreviewRepeatIndex = 1;
     const EntInfoSection& e = main_.Settings.EntInfo;
     const ScheduleRow item = textmsg::BuildMessagePreviewItem(e, emergency, main_.LangText("FormEntSetLabel30"));
     StartMessagePreview(main_, this, PanelBoard, item, textmsg::PreviewMainEffectCode(e, emergency));
-  } else {
-    StopMessagePreview(main_);
-    PanelMidBoard->hide();
-    PanelSmlBoard->hide();
-    PanelBoard->raise();
-    PanelBoard->show();
-    PanelBoard->repaint();
   }
 }
 

@@ -160,7 +160,6 @@ void TFormMessageInfo::FormCreate() {
     ComboBox1->clear();
     if (main_.cbSign) {
       for (int i = 0; i < main_.cbSign->count(); ++i) ComboBox1->addItem(main_.cbSign->itemText(i));
-      ComboBox1->setCurrentIndex(ComboBox1->count() > 0 ? 0 : -1);
       ComboBox1->setCurrentIndex(main_.cbSign->currentIndex());
     }
   }

@@ -14,6 +14,7 @@
 
 #include "link/boardcommands.h"
 #include "link/commands.h"
+#include "messages/formcontrols.h"
 #include "messages/infotext.h"
 #include "messages/messagepreview.h"
 #include "platform/localclock.h"
@@ -29,6 +30,9 @@ using boardcmd::ParseDecimalNumber;
 using boardcmd::TrimRightBlanks;
 
 namespace {
+
+using formctl::MakePanel;
+using formctl::Numbers;
 
 // Geometry of the design.
 constexpr int kSlotLeft = 92;
@@ -60,25 +64,9 @@ QLabel* MakeLabel(QWidget* parent, const QString& name, const QString& text, con
   return label;
 }
 
-QFrame* MakePanel(QWidget* parent, const QString& name, const QColor& colour) {
-  auto* panel = new QFrame(parent);
-  panel->setObjectName(name);
-  panel->setAutoFillBackground(true);
-  QPalette p = panel->palette();
-  p.setColor(QPalette::Window, colour);
-  panel->setPalette(p);
-  return panel;
-}
-
 void Fill(QComboBox* list, const QStringList& texts) {
   list->clear();
   list->addItems(texts);
-}
-
-QStringList Numbers(int from, int to) {
-  QStringList texts;
-  for (int i = from; i <= to; ++i) texts << QString::number(i);
-  return texts;
 }
 
 // Selects a stored list position; a position the list does not offer selects nothing.

@@ -17,6 +17,7 @@
 #include <algorithm>
 
 #include "link/boardrecord.h"
+#include "messages/formcontrols.h"
 #include "messages/textmessage.h"
 #include "platform/atomicfile.h"
 #include "platform/localclock.h"
@@ -73,12 +74,7 @@ QPushButton* MakeButton(QWidget* owner, const char* name, const QString& caption
   return b;
 }
 
-QLabel* MakeLabel(QWidget* owner, const char* name, const QString& caption, const QRect& r) {
-  auto* l = new QLabel(caption, owner);
-  l->setObjectName(name);
-  l->setGeometry(r);
-  return l;
-}
+using formctl::MakeLabel;
 
 // The folder of a file, ending in one separator.
 QString FolderOf(const QString& file) {

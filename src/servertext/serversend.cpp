@@ -8,6 +8,7 @@
 
 #include "link/commands.h"
 #include "link/linkstate.h"
+#include "messages/measurement.h"
 #include "servertext/serverconvert.h"
 #include "shell/messageform.h"
 #include "shell/tformmain.h"
@@ -112,7 +113,7 @@ ServeResult ServeTarget(TFormMain& f, const CommandTarget& t, const QString& pre
   }
   bool ok = false;
   if (s.kind == 2) {
-    const QByteArray data = st.ServerMessageBuffer.left(st.ServerRecordCount * 42);
+    const QByteArray data = st.ServerMessageBuffer.left(st.ServerRecordCount * measure::kBlockSize);
     ok = f.Link.SendDataWait(tcp, s.measureAddress, s.timeoutBox, CmdMeasurementText, 0, data);
   } else {
     ok = f.Link.SendMessageWait(tcp, s.emergencyAddress, s.timeoutBox, 0, st.ServerMessageLength, 0);
@@ -177,9 +178,8 @@ void TFormMain::SendServerDataToBoards() {
       s.kind = kind;
       s.timeoutBox = true;
       const uint8_t qira = static_cast<uint8_t>(Settings.Main.QiraAddress & 0xFF);
-      s.slotAddress = s.emergencyAddress = s.measureAddress = s.ramKeepAddress = qira;
-      s.ramClearAddress = t.address;
-      s.ramKeepAddress = t.address;
+      s.slotAddress = s.emergencyAddress = s.measureAddress = qira;
+      s.ramClearAddress = s.ramKeepAddress = t.address;
       if (kind == 1 && ServerText.ServerPathChanged) {
         s.ramPair = true;
         ServerText.ServerPathChanged = 0;

@@ -4,6 +4,7 @@
 #include <QFileInfo>
 #include <QFileSystemWatcher>
 #include <QLabel>
+#include <QScopeGuard>
 #include <QTimer>
 
 #include <algorithm>
@@ -20,19 +21,6 @@
 using namespace servertext;
 
 namespace {
-
-// Runs its action on every way out of a scope.
-template <typename F>
-class OnExit {
- public:
-  explicit OnExit(F action) : action_(std::move(action)) {}
-  ~OnExit() { action_(); }
-  OnExit(const OnExit&) = delete;
-  OnExit& operator=(const OnExit&) = delete;
-
- private:
-  F action_;
-};
 
 void FollowAutoMode(TFormMain& f) {
   if (f.Settings.Main.ReceiveAuto)
@@ -106,7 +94,7 @@ void TFormMain::BootTimerTimer() {
   if (!Settings.Main.ReceiveAuto) return;
   NReceiveTimeClick();
   // Whatever way the send ends, the feed follows automatic mode afterwards.
-  const OnExit restore([this] {
+  const auto restore = qScopeGuard([this] {
     ServerText.ServerCheckDueTick = 0;
     FollowAutoMode(*this);
     ReleaseBuffers(*this);
@@ -128,7 +116,7 @@ void TFormMain::NowTimerTimer() {
   if (!st.ClockSyncPending || st.ServerSendBusy) return;
   NowTimer->stop();
   GolfTimer->stop();
-  const OnExit restore([this] {
+  const auto restore = qScopeGuard([this] {
     FollowAutoMode(*this);
     ServerText.ClockSyncPending = 0;
     NowTimer->start();
@@ -174,7 +162,7 @@ bool RunServerCheck(TFormMain& f) {
   ServerTextState& st = f.ServerText;
   st.ServerSendBusy = 1;
   f.GolfTimer->stop();
-  const OnExit restore([&f] {
+  const auto restore = qScopeGuard([&f] {
     f.ServerText.ServerCheckDueTick = 0;
     FollowAutoMode(f);
     f.ServerText.ServerSendBusy = 0;

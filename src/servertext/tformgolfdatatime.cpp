@@ -20,6 +20,7 @@
 
 #include "link/boardcommands.h"
 #include "link/linkstate.h"
+#include "messages/formcontrols.h"
 #include "servertext/serverpathpanel.h"
 #include "shell/messageform.h"
 #include "shell/tformmain.h"
@@ -30,20 +31,8 @@ constexpr int kClientWidth = 353;
 constexpr int kClientHeight = 282;
 constexpr int kRowHeight = 22;
 
-QLabel* MakeLabel(QWidget* parent, const char* name, const QString& text, const QRect& place) {
-  auto* l = new QLabel(text, parent);
-  l->setObjectName(QLatin1String(name));
-  l->setGeometry(place);
-  return l;
-}
-
-QPushButton* MakeButton(QWidget* parent, const char* name, const QString& text, const QRect& place) {
-  auto* b = new QPushButton(text, parent);
-  b->setObjectName(QLatin1String(name));
-  b->setGeometry(place);
-  b->setAutoDefault(false);
-  return b;
-}
+using formctl::MakeButton;
+using formctl::MakeLabel;
 
 // A radio group of the design: a box with one radio button per item in columns.
 QGroupBox* MakeRadioGroup(QWidget* parent, const char* name, const QString& caption, const QStringList& items,
@@ -198,7 +187,6 @@ void TFormGolfDataTime::BtnSendClick() {
   main_.SendServerDataToBoards();
   main_.ServerText.ServerCheckDueTick = 0;
   main_.GolfTimer->start();
-  main_.ServerText.ServerCheckDueTick = 0;
   main_.SaveSettings();
 }
 
@@ -220,13 +208,10 @@ void TFormGolfDataTime::BitBtnOkClick() {
     s.Main.ReceiveKind = KindIndex();
     main_.GolfTimer->stop();
     main_.ServerText.ServerCheckDueTick = 0;
-    BitBtnOk->setEnabled(true);
-    BtnSend->setEnabled(true);
     main_.SaveSettings();
-  } else {
-    BitBtnOk->setEnabled(true);
-    BtnSend->setEnabled(true);
   }
+  BitBtnOk->setEnabled(true);
+  BtnSend->setEnabled(true);
   EnableEditing(true);
 }
 

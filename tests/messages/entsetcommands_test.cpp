@@ -13,6 +13,7 @@
 #include "link/linkfixture.h"
 #include "link/logreader.h"
 #include "messages/tformentset.h"
+#include "messagelinkfixture.h"
 #include "support/boardemulator.h"
 
 namespace {
@@ -21,15 +22,11 @@ using linktest::Hex;
 using linktest::LogEntries;
 using testenv::BoardEmulator;
 
-class EntSetCommandTest : public linktest::LinkTest {
+class EntSetCommandTest : public messagetest::MessageLinkTest {
  protected:
   void SetUp() override {
-    linktest::LinkTest::SetUp();
-    form().LoadSettings();
-    linktest::UseEnglishTexts(form());
+    MessageLinkTest::SetUp();
     auto& u = form().Settings.User;
-    u.FlagPacketLogView = 0;
-    u.SvrCommErrMsg = 0;
     u.CommWaitingTime = 3000;
     u.CommDelayTime = 50;
     u.SvrCommOpenDly = 3000;
@@ -40,26 +37,13 @@ class EntSetCommandTest : public linktest::LinkTest {
   }
   void TearDown() override {
     dialog_.reset();
-    linktest::LinkTest::TearDown();
-  }
-  void singleTcp(const BoardEmulator& board, int address) {
-    auto& m = form().Settings.Main;
-    m.ComKind = 1;
-    m.IPAddress = "127.0.0.1";
-    m.IPPort = board.tcpPort();
-    m.QiraAddress = address;
+    MessageLinkTest::TearDown();
   }
   // The link as a previous command left it: the service commands send over it without opening.
   void leaveLinkAt(const BoardEmulator& board, int address) {
     singleTcp(board, address);
     link().ClientSocket1.setAddress("127.0.0.1");
     link().ClientSocket1.setPort(board.tcpPort());
-  }
-  QStringList commandLines() const {
-    QStringList out;
-    for (const linktest::LogEntry& e : LogEntries(*form_))
-      if (!e.text.contains(" Open [") && !e.text.contains("CLOSE : [") && !e.text.contains(" - OPEN [")) out << e.text;
-    return out;
   }
   void writeGlyphs(int count, int size = 32) {
     QDir().mkpath(path("Sys"));
@@ -84,7 +68,7 @@ TEST_F(EntSetCommandTest, RamControlCarriesItsParameterTwice) {
   EXPECT_EQ(board.frames()[0].address, 4);
   EXPECT_EQ(board.frames()[0].payload, Hex("02 02"));
   EXPECT_EQ(board.frames()[1].payload, Hex("01 01"));
-  EXPECT_EQ(commandLines(), (QStringList{" Control Nomarl Message Save State [OK]",
+  EXPECT_EQ(sendLines(), (QStringList{" Control Nomarl Message Save State [OK]",
                                          " Control Nomarl Message Save State [OK]"}));
   EXPECT_TRUE(dialog_->isEnabled());
   EXPECT_TRUE(dialog_->SendSaveControl->isEnabled());
@@ -94,18 +78,12 @@ TEST_F(EntSetCommandTest, RamControlCarriesItsParameterTwice) {
 TEST_F(EntSetCommandTest, DividedDisplayGetsRamControlAtTheBroadcastAddressOverDivPort1) {
   BoardEmulator board(options());
   ASSERT_TRUE(board.listenTcp());
-  auto& m = form().Settings.Main;
-  form().Settings.User.FlagMultiComm = 2;
-  m.ComKind = 1;
-  m.DivPort1[0] = "127.0.0.1";
-  m.IPAddress = "10.255.255.1";
-  m.IPPort = board.tcpPort();
-  m.QiraAddress = 7;
+  dividedTcp(board, 7);
   dialog_->SendSaveControl->click();
   ASSERT_EQ(board.frames().size(), 1u);
   EXPECT_EQ(board.frames()[0].address, kBroadcastAddress);
   EXPECT_EQ(board.frames()[0].payload, Hex("02 02"));
-  EXPECT_EQ(commandLines(), QStringList{" Control Nomarl Message Save State [OK]"});
+  EXPECT_EQ(sendLines(), QStringList{" Control Nomarl Message Save State [OK]"});
 }
 
 TEST_F(EntSetCommandTest, AGroupWithASilentMemberLogsOkFailOk) {
@@ -138,7 +116,7 @@ TEST_F(EntSetCommandTest, AGroupWithASilentMemberLogsOkFailOk) {
     ASSERT_EQ(boards[i]->frames().size(), 1u) << i;
     EXPECT_EQ(boards[i]->frames()[0].address, i + 1);
   }
-  EXPECT_EQ(commandLines(), (QStringList{"North :  Control Nomarl Message Save State [OK]",
+  EXPECT_EQ(sendLines(), (QStringList{"North :  Control Nomarl Message Save State [OK]",
                                          "South :  Control Nomarl Message Save State [FAIL]",
                                          "West :  Control Nomarl Message Save State [OK]"}));
   for (const linktest::LogEntry& e : LogEntries(form())) {
@@ -181,7 +159,7 @@ TEST_F(EntSetCommandTest, ServiceCommandsGoOverThePseudoTerminalAsItStands) {
   EXPECT_TRUE(dialog_->bTimeCheck->isEnabled());
   EXPECT_TRUE(dialog_->bFNDSend->isEnabled());
   // They write no log line of their own.
-  EXPECT_TRUE(commandLines().isEmpty()) << commandLines().join('\n').toStdString();
+  EXPECT_TRUE(sendLines().isEmpty()) << sendLines().join('\n').toStdString();
 }
 
 TEST_F(EntSetCommandTest, UserFontBlocksFollowTheGlyphFiles) {
@@ -209,7 +187,7 @@ TEST_F(EntSetCommandTest, UserFontBlocksFollowTheGlyphFiles) {
   EXPECT_EQ(second.left(32), QByteArray(32, '\x21'));
   EXPECT_EQ(second.mid(32), QByteArray(992, '\0'));
   EXPECT_TRUE(dialog_->FormSend->isEnabled());
-  EXPECT_TRUE(commandLines().isEmpty());
+  EXPECT_TRUE(sendLines().isEmpty());
 }
 
 TEST_F(EntSetCommandTest, ThirtyTwoGlyphsMakeOneBlockAndLongFilesGiveTheirFirst32Bytes) {
@@ -254,7 +232,7 @@ TEST_F(EntSetCommandTest, SmallPacketsCutTheFontInto512ByteBlocksAndASilentBlock
   };
   dialog_->FormSend->click();
   EXPECT_EQ(board.frames().size(), 2u);
-  ASSERT_EQ(commandLines(), QStringList{" Send Form 2 [FAIL]"});
+  ASSERT_EQ(sendLines(), QStringList{" Send Form 2 [FAIL]"});
   EXPECT_EQ(LogEntries(form()).back().colour, QColor(Qt::red));
   EXPECT_TRUE(testenv::TakeShownBoxes().empty());
   EXPECT_TRUE(dialog_->FormSend->isEnabled());
@@ -268,7 +246,7 @@ TEST_F(EntSetCommandTest, ARefusedBlockStopsTheUpload) {
   board.setReply(CmdBlockFileBlock, QByteArray("\x15", 1));
   dialog_->FormSend->click();
   EXPECT_EQ(board.frames().size(), 1u);
-  EXPECT_EQ(commandLines(), QStringList{" Send Form 1 [FAIL]"});
+  EXPECT_EQ(sendLines(), QStringList{" Send Form 1 [FAIL]"});
 }
 
 TEST_F(EntSetCommandTest, NoGlyphFilesSendNothing) {
@@ -277,7 +255,7 @@ TEST_F(EntSetCommandTest, NoGlyphFilesSendNothing) {
   leaveLinkAt(board, 2);
   dialog_->FormSend->click();
   EXPECT_EQ(board.connectionCount(), 0);
-  EXPECT_TRUE(commandLines().isEmpty());
+  EXPECT_TRUE(sendLines().isEmpty());
 }
 
 }  // namespace

@@ -11,25 +11,21 @@
 #include "link/linkfixture.h"
 #include "link/logreader.h"
 #include "messages/messagesend.h"
+#include "messagelinkfixture.h"
 #include "support/boardemulator.h"
 
 namespace {
 
 using linktest::Hex;
 using linktest::LogEntries;
-using linktest::LogTexts;
 using testenv::BoardEmulator;
 using namespace textmsg;
 
-class MessageSendTest : public linktest::LinkTest {
+class MessageSendTest : public messagetest::MessageLinkTest {
  protected:
   void SetUp() override {
-    linktest::LinkTest::SetUp();
-    form().LoadSettings();
-    linktest::UseEnglishTexts(form());
+    MessageLinkTest::SetUp();
     auto& u = form().Settings.User;
-    u.FlagPacketLogView = 0;
-    u.SvrCommErrMsg = 0;
     u.CommWaitingTime = 3000;
     u.SvrCommOpenDly = 3000;
     form().Settings.Main.ModuleWidth = 6;
@@ -50,21 +46,6 @@ class MessageSendTest : public linktest::LinkTest {
     return s;
   }
 
-  void singleTcp(const BoardEmulator& board, int address) {
-    auto& m = form().Settings.Main;
-    m.ComKind = 1;
-    m.IPAddress = "127.0.0.1";
-    m.IPPort = board.tcpPort();
-    m.QiraAddress = address;
-  }
-
-  // The lines of the message sends, without the link's open and close lines.
-  QStringList messageLines() const {
-    QStringList out;
-    for (const QString& line : LogTexts(*form_))
-      if (!line.contains(" Open [") && !line.contains("CLOSE : [") && !line.contains(" - OPEN [")) out << line;
-    return out;
-  }
 };
 
 const QByteArray kUnicodePayload = Hex("00 01 03 17 00 01 01 01 14 02 00  81 01 01  41 AC 00");
@@ -79,7 +60,7 @@ TEST_F(MessageSendTest, SingleBoardOverTcpGetsTheEmergencyMessage) {
   EXPECT_EQ(f.address, 1);
   EXPECT_EQ(f.command, CmdEmergencyMessage);
   EXPECT_EQ(f.payload, kUnicodePayload);
-  EXPECT_EQ(messageLines(), QStringList{" Emergency Message [OK]"});
+  EXPECT_EQ(sendLines(), QStringList{" Emergency Message [OK]"});
   EXPECT_EQ(LogEntries(form())[1].colour, QColor(Qt::black));
   // The area keeps the header for the next message; the bytes lived for this send only.
   EXPECT_EQ(link().EmergencyMessage.Header[HdrFlags], 0x17);
@@ -102,7 +83,7 @@ TEST_F(MessageSendTest, WansungWithCrcAndASilentBoard) {
   EXPECT_TRUE(board.frames()[0].crcOk);
   EXPECT_EQ(board.frames()[0].command, CmdNormalMessage);
   EXPECT_EQ(board.frames()[0].payload, Hex("00 00 00 17 00 00 01 01 14 02 00  01 01 01  41 B0 A1"));
-  EXPECT_EQ(messageLines(), QStringList{" Normal Message [OK]"});
+  EXPECT_EQ(sendLines(), QStringList{" Normal Message [OK]"});
 
   // No reply: a red line and the time-out box.
   board.clearFrames();
@@ -111,7 +92,7 @@ TEST_F(MessageSendTest, WansungWithCrcAndASilentBoard) {
   testenv::QueueAnswer(MessageYes);
   SendTextMessage(form(), s, {});
   EXPECT_EQ(board.frames().size(), 1u);
-  EXPECT_EQ(messageLines().last(), " Normal Message [FAIL]");
+  EXPECT_EQ(sendLines().last(), " Normal Message [FAIL]");
   for (const linktest::LogEntry& e : LogEntries(form())) {
     if (e.text.endsWith("[FAIL]")) {
       EXPECT_EQ(e.colour, QColor(Qt::red));
@@ -130,20 +111,14 @@ TEST_F(MessageSendTest, SingleSerialBoardOverAPseudoTerminal) {
   ASSERT_EQ(board.frames().size(), 1u);
   EXPECT_EQ(board.frames()[0].address, 3);
   EXPECT_EQ(board.frames()[0].payload, kUnicodePayload);
-  EXPECT_EQ(messageLines(), QStringList{" Emergency Message [OK]"});
+  EXPECT_EQ(sendLines(), QStringList{" Emergency Message [OK]"});
   EXPECT_FALSE(link().ComPort1.isOpen());
 }
 
 TEST_F(MessageSendTest, DividedDisplayTakesTheMessageAtItsOwnAddressWithAReply) {
   BoardEmulator board(options());
   ASSERT_TRUE(board.listenTcp());
-  auto& m = form().Settings.Main;
-  form().Settings.User.FlagMultiComm = 2;
-  m.ComKind = 1;
-  m.DivPort1[0] = "127.0.0.1";
-  m.IPAddress = "10.255.255.1";
-  m.IPPort = board.tcpPort();
-  m.QiraAddress = 7;
+  dividedTcp(board, 7);
   board.setMode(BoardEmulator::Mode::Silent);
   form().Settings.User.CommWaitingTime = 200;
   testenv::QueueAnswer(MessageYes);
@@ -151,7 +126,7 @@ TEST_F(MessageSendTest, DividedDisplayTakesTheMessageAtItsOwnAddressWithAReply) 
   ASSERT_EQ(board.frames().size(), 1u);
   EXPECT_EQ(board.frames()[0].address, 7);
   // A reply was awaited: the silent display fails.
-  EXPECT_EQ(messageLines(), QStringList{" Emergency Message [FAIL]"});
+  EXPECT_EQ(sendLines(), QStringList{" Emergency Message [FAIL]"});
   EXPECT_EQ(testenv::TakeShownBoxes().size(), 1u);
 }
 
@@ -230,7 +205,7 @@ TEST_F(GroupSendTest, AGroupWithAClosedMemberIsServedInOrder) {
   EXPECT_EQ(boards_[2]->frames()[0].address, 23);
   EXPECT_EQ(boards_[0]->frames()[0].command, CmdNormalMessage);
   EXPECT_EQ(boards_[2]->frames()[0].payload, boards_[0]->frames()[0].payload);
-  EXPECT_EQ(messageLines(), (QStringList{"North :  Normal Message [OK]", "South :  Failed connect Board",
+  EXPECT_EQ(sendLines(), (QStringList{"North :  Normal Message [OK]", "South :  Failed connect Board",
                                          "West1 :  Normal Message [OK]"}));
   for (const linktest::LogEntry& e : LogEntries(form())) {
     if (e.text.startsWith("South")) {
@@ -250,7 +225,7 @@ TEST_F(GroupSendTest, MembersWithBadNumbersGetARedLineAndTheNextIsServed) {
   EXPECT_TRUE(boards_[0]->frames().empty());
   EXPECT_EQ(boards_[1]->connectionCount(), 0);
   ASSERT_EQ(boards_[2]->frames().size(), 1u);
-  EXPECT_EQ(messageLines(), (QStringList{"North :  Emergency Message [FAIL] Wrong signboard setup format.",
+  EXPECT_EQ(sendLines(), (QStringList{"North :  Emergency Message [FAIL] Wrong signboard setup format.",
                                          "South :  Emergency Message [FAIL] Wrong signboard setup format.",
                                          "West1 :  Emergency Message [OK]"}));
   EXPECT_FALSE(link().ClientSocket1.isConnected());

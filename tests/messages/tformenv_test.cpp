@@ -21,6 +21,7 @@
 #include "messages/tformenv.h"
 #include "platform/localclock.h"
 #include "schedule/tformcalendar.h"
+#include "messagelinkfixture.h"
 #include "support/boardemulator.h"
 
 namespace {
@@ -49,44 +50,29 @@ TEST(EnvAlertPayload, IssueTimeInJohabFillsTheBoardsHeight) {
   EXPECT_TRUE(envalert::IssueTimeText(2013, 2, 31, 23).startsWith(QString::fromUtf8("2013년 02월 31일 23시")));
 }
 
-class EnvDialogTest : public linktest::LinkTest {
+class EnvDialogTest : public messagetest::MessageLinkTest {
  protected:
   void SetUp() override {
-    linktest::LinkTest::SetUp();
-    form().LoadSettings();
-    linktest::UseEnglishTexts(form());
-    auto& u = form().Settings.User;
-    u.FlagPacketLogView = 0;
-    u.SvrCommErrMsg = 0;
-    u.CommDelayTime = 50;
+    MessageLinkTest::SetUp();
+    form().Settings.User.CommDelayTime = 50;
     form().Settings.Main.ModuleHeight = 13;
     LocalClock::SetSource([] { return QDateTime(QDate(2013, 10, 16), QTime(9, 41, 5)); });
   }
   void TearDown() override {
     LocalClock::SetSource({});
-    linktest::LinkTest::TearDown();
+    MessageLinkTest::TearDown();
   }
   std::unique_ptr<TFormEnv> open() {
     auto d = std::make_unique<TFormEnv>(&form());
     d->FormCreate();
     return d;
   }
-  QStringList sendLines() const {
-    QStringList out;
-    for (const linktest::LogEntry& e : LogEntries(*form_))
-      if (!e.text.contains(" Open [") && !e.text.contains("CLOSE : [") && !e.text.contains(" - OPEN [")) out << e.text;
-    return out;
-  }
 };
 
 TEST_F(EnvDialogTest, OpensOnTheCurrentHourAndSendsOverTcp) {
   BoardEmulator board(options());
   ASSERT_TRUE(board.listenTcp());
-  auto& m = form().Settings.Main;
-  m.ComKind = 1;
-  m.IPAddress = "127.0.0.1";
-  m.IPPort = board.tcpPort();
-  m.QiraAddress = 6;
+  singleTcp(board, 6);
   auto d = open();
   EXPECT_EQ(d->windowTitle(), QString::fromUtf8("주의보 발령 설정 창"));
   EXPECT_EQ(d->MaskEditYear->text(), "2013");

@@ -19,6 +19,7 @@
 #include "link/logreader.h"
 #include "messages/measurement.h"
 #include "messages/tformmessageinfo.h"
+#include "messagelinkfixture.h"
 #include "support/boardemulator.h"
 
 namespace {
@@ -56,29 +57,17 @@ TEST(MeasurementRows, OnlyRedAndGreenSwap) {
   EXPECT_EQ(*row, Hex("01 06 02 02 31 32 20 20 20 20 20 20 20 20"));
 }
 
-class MeasureDialogTest : public linktest::LinkTest {
+class MeasureDialogTest : public messagetest::MessageLinkTest {
  protected:
   void SetUp() override {
-    linktest::LinkTest::SetUp();
-    form().LoadSettings();
-    linktest::UseEnglishTexts(form());
-    auto& u = form().Settings.User;
-    u.FlagPacketLogView = 0;
-    u.SvrCommErrMsg = 0;
-    u.CommDelayTime = 50;
+    MessageLinkTest::SetUp();
+    form().Settings.User.CommDelayTime = 50;
     for (auto& block : form().Settings.MsgInfo.Row) block.MICheck = 0;
   }
   std::unique_ptr<TFormMessageInfo> open() {
     auto d = std::make_unique<TFormMessageInfo>(&form());
     d->FormCreate();
     return d;
-  }
-  void singleTcp(const BoardEmulator& board, int address) {
-    auto& m = form().Settings.Main;
-    m.ComKind = 1;
-    m.IPAddress = "127.0.0.1";
-    m.IPPort = board.tcpPort();
-    m.QiraAddress = address;
   }
   static void press(QWidget* w) {
     const QPointF at(w->width() / 2.0, w->height() / 2.0);
@@ -92,12 +81,6 @@ class MeasureDialogTest : public linktest::LinkTest {
       QKeyEvent key(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
       QApplication::sendEvent(e, &key);
     }
-  }
-  QStringList sendLines() const {
-    QStringList out;
-    for (const linktest::LogEntry& e : LogEntries(*form_))
-      if (!e.text.contains(" Open [") && !e.text.contains("CLOSE : [") && !e.text.contains(" - OPEN [")) out << e.text;
-    return out;
   }
   MeasurementField& field(int n, int j) { return form().Settings.MsgInfo.Row[n - 1].Field[j - 1]; }
 };
