@@ -135,10 +135,7 @@ PageGate OpenPage(TFormPreview& f) {
     return PageGate::End;
   }
   if (f.HoldTime > 0 && f.PageHoldDone == 0) {
-    f.ImageTimer->setEnabled(false);
-    f.DisplayTimer->setEnabled(true);
-    f.PageHoldActive = 1;
-    f.PageHoldDone = 1;
+    f.StartPageHold();
     return PageGate::Hold;
   }
   f.PageDue = 0;
@@ -270,7 +267,7 @@ void TFormPreview::LoadInfoItem(uint8_t start) {
     TickInterval = ItemSpeed * (effectSpeed - 1) + 17;
   if (TickInterval < 2) TickInterval = 2;
   if (ItemEffect == 7) SetUpEqualizer();
-  StartTimers(HoldTime == 0 ? 10 : HoldTime * 1000);
+  StartTimers(HoldInterval(HoldTime));
 }
 
 void TFormPreview::MessagePageStep() {

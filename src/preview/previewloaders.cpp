@@ -1,5 +1,4 @@
 // The preview's loaders of animation, picture and text-image items.
-#include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
 #include <QPainter>
@@ -132,7 +131,7 @@ void TFormPreview::LoadAnimationItem(uint8_t start) {
   StageImage = BitPlanesToImage(main_.BoardFiles.PlaneBuffer, FrameWidth * s, FrameHeight * s, 4, m.ModuleWidth,
                                 m.ModuleHeight, ScanOrderOf(m.Direct));
   StageBuilt = true;
-  StartTimers(HoldTime == 0 ? 10 : HoldTime * 500);
+  StartTimers(HoldInterval(HoldTime, 500));
 }
 
 void TFormPreview::LoadPictureItem(uint8_t start) {
@@ -153,7 +152,7 @@ void TFormPreview::LoadPictureItem(uint8_t start) {
   PadStageToBoard();
   QuantiseStage(3);
   ResetStepState();
-  StartTimers(HoldTime == 0 ? 10 : HoldTime * 1000);
+  StartTimers(HoldInterval(HoldTime));
 }
 
 void TFormPreview::LoadTextImageItem(uint8_t start) {
@@ -168,12 +167,7 @@ void TFormPreview::LoadTextImageItem(uint8_t start) {
   if (!FileNames::IsBareName(ContentFile)) return;
   const QString bitmapPath = WithSuffix(ItemPath(main_, main_.Folders.TextDir, ContentFile), QStringLiteral(".bzp"));
   if (!QFileInfo(bitmapPath).isFile()) return;
-  QFile layoutFile(WithSuffix(bitmapPath, QStringLiteral(".rbc")));
-  if (!layoutFile.open(QIODevice::ReadOnly)) return;
-  QByteArray layout = layoutFile.read(128);
-  layout.resize(128, '\0');
-  ItemScreenKind = uint8_t(layout[9]);
-  ItemSideWidth = uint8_t(layout[12]);
+  if (!ReadLayoutKind(bitmapPath, ItemScreenKind, ItemSideWidth)) return;
 
   const bool pagedSmallText = ItemKind == 2 && ItemRow.Zones[1].Pages > 1;
   if (pagedSmallText) {
@@ -195,7 +189,7 @@ void TFormPreview::LoadTextImageItem(uint8_t start) {
   }
   ResetStepState();
   SetUpPaneZones(s);
-  int hold = HoldTime == 0 ? 10 : HoldTime * 1000;
+  int hold = HoldInterval(HoldTime);
   if ((ItemScreenKind == 4 || ItemScreenKind == 5) && ItemRow.Zones[0].Pages > 1) {
     // The stepper holds each page itself.
     hold = 10;

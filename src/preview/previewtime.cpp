@@ -199,19 +199,18 @@ QImage ReadPicture(const QString& path, const QString& jpegExtension) {
   return picture.isNull() ? picture : picture.convertToFormat(QImage::Format_RGB32);
 }
 
-// The screen kind and side width of a text image, from the first 128 bytes of its layout
-// file; false when the layout file cannot be read.
-bool ReadLayoutKind(const QString& bitmapPath, int32_t& screenKind, int32_t& sideWidth) {
+}  // namespace
+
+bool TFormPreview::ReadLayoutKind(const QString& bitmapPath, int32_t& screenKind, int32_t& sideWidth) {
   QFile layoutFile(FileNames::ChangeExtension(bitmapPath, QStringLiteral(".rbc")));
   if (!layoutFile.open(QIODevice::ReadOnly)) return false;
+  // A short layout file reads as if padded with zeros.
   QByteArray layout = layoutFile.read(128);
   layout.resize(128, '\0');
   screenKind = uint8_t(layout[9]);
   sideWidth = uint8_t(layout[12]);
   return true;
 }
-
-}  // namespace
 
 void TFormPreview::DrawTimeField(QImage& image, const QColor& colour, int32_t x, int32_t y, int32_t code, int line,
                                  int32_t font) {
@@ -285,9 +284,9 @@ void TFormPreview::DrawAnalogClock(QImage& image, int32_t analogXPos) {
   AnimData.clear();
 }
 
-int32_t TFormPreview::HoldInterval(int32_t holdSeconds) {
-  if (holdSeconds == 0) return 10;
-  return int32_t(std::clamp<int64_t>(int64_t(holdSeconds) * 1000, 2, std::numeric_limits<int32_t>::max()));
+int32_t TFormPreview::HoldInterval(int32_t hold, int32_t unitMs) {
+  if (hold == 0) return 10;
+  return int32_t(std::clamp<int64_t>(int64_t(hold) * unitMs, 2, std::numeric_limits<int32_t>::max()));
 }
 
 void TFormPreview::StartPageHold() {

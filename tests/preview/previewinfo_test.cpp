@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QImage>
 
+#include <limits>
 #include <memory>
 #include <vector>
 
@@ -300,6 +301,17 @@ TEST_F(InfoItemTest, StayTimesOfTheTwoMessages) {
   EXPECT_EQ(preview_->HoldTime, 1);  // 2 half seconds
   EXPECT_EQ(preview_->ItemSpeed, 20);
   EXPECT_EQ(preview_->TickInterval, 37);
+}
+
+TEST_F(InfoItemTest, StayTimesOutOfRangeStillHoldForTheirLength) {
+  main_->Settings.EntInfo.EntData2 = "A";
+  main_->Settings.EntInfo.FrameDelay2 = "99999999";
+  start(50, 0);
+  EXPECT_EQ(preview_->HoldTime, 99999999);
+  EXPECT_EQ(preview_->DisplayTimer->interval(), std::numeric_limits<int32_t>::max());
+  main_->Settings.EntInfo.FrameDelay2 = "-4";
+  start(50, 0);
+  EXPECT_EQ(preview_->DisplayTimer->interval(), 2);
 }
 
 TEST_F(InfoItemTest, LiveNormalMessageUsesItsOwnSettingsAndCountsPagesByLength) {
