@@ -18,7 +18,7 @@
 #include "preview/tformpreview.h"
 #include "shell/messagemap.h"
 #include "shell/tformmain.h"
-#include "support/testenv.h"
+#include "previewfixture.h"
 
 namespace {
 
@@ -30,17 +30,12 @@ struct Glyph {
 
 constexpr QRgb kRed = 0xFFFF0000, kGreen = 0xFF00FF00, kYellow = 0xFFFFFF00, kBlack = 0xFF000000;
 
-class InfoItemTest : public testenv::ProgramFolderTest {
+class InfoItemTest : public previewtest::PreviewFolderTest {
  protected:
   void SetUp() override {
-    ProgramFolderTest::SetUp();
-    clock_ = std::make_unique<VirtualClock>();
-    main_ = std::make_unique<TFormMain>();
-    for (const QString& dir : {main_->Folders.ImageDir, main_->Folders.FontDir, main_->Folders.SysDir})
-      QDir().mkpath(main_->Folders.AppDir + dir);
-    board(6, 2);
-    main_->Settings.Bright.EffectSpeed = 2;
-    main_->Settings.Main.Direct = 1;
+    PreviewFolderTest::SetUp();
+    makeFolders({main_->Folders.ImageDir, main_->Folders.FontDir, main_->Folders.SysDir});
+    smallBoard();
     main_->Settings.Main.Lang = "eng";
     main_->Settings.Main.ASCIIFontFileName[2] = main_->Folders.AppDir + "Sys/Font/user.fnt";
     EntInfoSection& e = main_->Settings.EntInfo;
@@ -58,13 +53,7 @@ class InfoItemTest : public testenv::ProgramFolderTest {
   void TearDown() override {
     GlyphObserver = nullptr;
     delete preview_;
-    main_.reset();
-    clock_.reset();
-    ProgramFolderTest::TearDown();
-  }
-  void board(int w, int h) {
-    main_->Settings.Main.ModuleWidth = w;
-    main_->Settings.Main.ModuleHeight = h;
+    PreviewFolderTest::TearDown();
   }
   // A user font whose glyph g has its top row's outer pixels and its whole bottom row lit.
   void userFont(int glyphCount) {
@@ -107,8 +96,6 @@ class InfoItemTest : public testenv::ProgramFolderTest {
     return preview_->StageImage.pixel(x * s, y * s);
   }
 
-  std::unique_ptr<VirtualClock> clock_;
-  std::unique_ptr<TFormMain> main_;
   TFormPreview* preview_ = nullptr;
   std::vector<Glyph> glyphs_;
   std::vector<int64_t> done_;

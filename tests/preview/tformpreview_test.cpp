@@ -13,7 +13,7 @@
 #include "preview/tformpreview.h"
 #include "shell/messagemap.h"
 #include "shell/tformmain.h"
-#include "support/testenv.h"
+#include "previewfixture.h"
 
 namespace {
 
@@ -22,17 +22,12 @@ struct Sent {
   intptr_t wParam, lParam;
 };
 
-class PreviewTest : public testenv::ProgramFolderTest {
+class PreviewTest : public previewtest::PreviewFolderTest {
  protected:
   void SetUp() override {
-    ProgramFolderTest::SetUp();
-    clock_ = std::make_unique<VirtualClock>();
-    main_ = std::make_unique<TFormMain>();
-    QDir().mkpath(main_->Folders.AppDir + main_->Folders.ImageDir);
-    QDir().mkpath(main_->Folders.AppDir + main_->Folders.VideoDir);
-    board(6, 2);
-    main_->Settings.Bright.EffectSpeed = 2;
-    main_->Settings.Main.Direct = 1;
+    PreviewFolderTest::SetUp();
+    makeFolders({main_->Folders.ImageDir, main_->Folders.VideoDir});
+    smallBoard();
     preview_ = new TFormPreview(*main_, main_.get());
     // The main window's handling as far as the preview needs it.
     preview_->SendToMain = [this](uint32_t m, intptr_t w, intptr_t l) {
@@ -46,13 +41,7 @@ class PreviewTest : public testenv::ProgramFolderTest {
   }
   void TearDown() override {
     delete preview_;
-    main_.reset();
-    clock_.reset();
-    ProgramFolderTest::TearDown();
-  }
-  void board(int w, int h) {
-    main_->Settings.Main.ModuleWidth = w;
-    main_->Settings.Main.ModuleHeight = h;
+    PreviewFolderTest::TearDown();
   }
   void picture(const QString& name, int width = 100) {
     QImage image(width, 20, QImage::Format_RGB32);
@@ -82,8 +71,6 @@ class PreviewTest : public testenv::ProgramFolderTest {
     return frames;
   }
 
-  std::unique_ptr<VirtualClock> clock_;
-  std::unique_ptr<TFormMain> main_;
   TFormPreview* preview_ = nullptr;
   std::vector<Sent> sent_;
   int plays_ = 0;
