@@ -256,16 +256,7 @@ void TFormPreview::LoadInfoItem(uint8_t start) {
   }
   ZoneDone[2] = 1;
 
-  const int effectSpeed = main_.Settings.Bright.EffectSpeed;
-  if (ItemSpeed == 0)
-    TickInterval = 27;
-  else if (ItemEffect == 7)
-    TickInterval = ItemSpeed * (effectSpeed + 1) + 17;
-  else if (ItemEffect == 6)
-    TickInterval = ItemSpeed * (effectSpeed - 1) + 34;
-  else
-    TickInterval = ItemSpeed * (effectSpeed - 1) + 17;
-  if (TickInterval < 2) TickInterval = 2;
+  TickInterval = TransitionInterval(ItemSpeed, ItemEffect, main_.Settings.Bright.EffectSpeed);
   if (ItemEffect == 7) SetUpEqualizer();
   StartTimers(HoldInterval(HoldTime));
 }

@@ -290,12 +290,15 @@ TEST_F(InfoItemTest, StayTimesOfTheTwoMessages) {
   EXPECT_EQ(preview_->TickInterval, 37);
 }
 
-TEST_F(InfoItemTest, StayTimesOutOfRangeStillHoldForTheirLength) {
+TEST_F(InfoItemTest, StaysAndSpeedsOutOfRangeStillGiveTheLongestIntervals) {
   main_->Settings.EntInfo.EntData2 = "A";
   main_->Settings.EntInfo.FrameDelay2 = "99999999";
+  main_->Settings.EntInfo.FrameSpeed2 = "999999999";
+  main_->Settings.Bright.EffectSpeed = 5;
   start(50, 0);
   EXPECT_EQ(preview_->HoldTime, 99999999);
   EXPECT_EQ(preview_->DisplayTimer->interval(), std::numeric_limits<int32_t>::max());
+  EXPECT_EQ(preview_->TickInterval, std::numeric_limits<int32_t>::max());
   main_->Settings.EntInfo.FrameDelay2 = "-4";
   start(50, 0);
   EXPECT_EQ(preview_->DisplayTimer->interval(), 2);
