@@ -4,7 +4,9 @@
 #include <QPainter>
 #include <QTextDocument>
 
+#include <algorithm>
 #include <cstring>
+#include <limits>
 #include <memory>
 
 #include "platform/richtextfile.h"
@@ -104,8 +106,8 @@ void TFormPreview::LoadAnimationFrame(int offset) {
   std::memcpy(planes.data(), AnimData.constData() + p, size_t(planeSize));
   std::memcpy(planes.data() + kPlaneSlotBytes, AnimData.constData() + p + planeSize, size_t(planeSize));
   const int delay = uint8_t(AnimData.at(p - 2)) | (uint8_t(AnimData.at(p - 1)) << 8);
-  TickInterval = delay * (main_.Settings.Bright.EffectSpeed - 1) * 10;
-  if (TickInterval < 2) TickInterval = 2;
+  const int64_t interval = int64_t(delay) * (int64_t(main_.Settings.Bright.EffectSpeed) - 1) * 10;
+  TickInterval = int32_t(std::clamp<int64_t>(interval, 2, std::numeric_limits<int32_t>::max()));
   AnimReadPos = p + 2 * planeSize;
 }
 

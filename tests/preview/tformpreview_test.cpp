@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QImage>
 
+#include <limits>
 #include <memory>
 #include <vector>
 
@@ -91,11 +92,13 @@ TEST_F(PreviewTest, PaintAreaFollowsTheBoardSize) {
 }
 
 TEST_F(PreviewTest, TickIntervalsFollowEffectAndSpeed) {
+  constexpr int kLongest = std::numeric_limits<int32_t>::max();
   struct Case {
     int kind, effect, speed, interval;
   };
   for (const Case c : {Case{3, 6, 10, 44}, Case{3, 7, 10, 47}, Case{3, 2, 10, 27}, Case{3, 6, 0, 27},
-                       Case{4, 2, 0, 2}, Case{4, 2, 5, 50}}) {
+                       Case{4, 2, 0, 2}, Case{4, 2, 5, 50}, Case{4, 2, 1000000000, kLongest},
+                       Case{3, 7, 2000000000, kLongest}}) {
     preview_->SetItemParams(1, row(c.kind, "none.bmp", c.effect, 3, c.speed, 1));
     preview_->ShowItem(1, 0, 0);
     EXPECT_EQ(preview_->TickInterval, c.interval) << c.kind << "/" << c.effect << "/" << c.speed;
@@ -174,6 +177,14 @@ TEST_F(PreviewTest, AnimationEndsOnTheTickThatDrawsItsLastFrame) {
     ++ticks;
   }
   EXPECT_EQ(ticks, 3);
+}
+
+TEST_F(PreviewTest, AnimationDelayAtAnEffectSpeedOutOfRangeGivesTheLongestTick) {
+  main_->Settings.Bright.EffectSpeed = 100000000;
+  testenv::ProgramFolderTest::writeFile("Data/Video/a.ovl", Animation(4, 4));
+  preview_->SetItemParams(1, row(4, "a.ovl", 0, 0, 0, 3));
+  preview_->ShowItem(1, 0, 0);
+  EXPECT_EQ(preview_->ImageTimer->interval(), std::numeric_limits<int32_t>::max());
 }
 
 TEST_F(PreviewTest, TruncatedAnimationPlaysItsWholeFramesOnly) {
