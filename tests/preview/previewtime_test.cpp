@@ -360,6 +360,29 @@ TEST_F(TimeItemTest, Backgrounds) {
   }
 }
 
+TEST_F(TimeItemTest, ShortLayoutsAndUndecodableBitmaps) {
+  // A layout file cut short reads as zeros past its end.
+  textImage("short", {Qt::green});
+  writeFile("Data/Text/short.rbc", QByteArray(10, '\x04'));
+  start(row(0, "short.bzp", 1));
+  EXPECT_TRUE(preview_->ImageTimer->enabled());
+  EXPECT_EQ(preview_->ItemScreenKind, 4);
+  EXPECT_EQ(preview_->ItemSideWidth, 0);
+  EXPECT_EQ(led(10, 5), kLedGreen);
+
+  // A bitmap that does not decode: a text image plays black, a time item does not start.
+  writeFile("Data/Text/junk.bzp", QByteArray("BM\x01\x02", 4));
+  writeFile("Data/Text/junk.rbc", QByteArray());
+  preview_->ShowItem(0, 0, 0);
+  start(row(0, "junk.bzp", 1));
+  EXPECT_TRUE(preview_->ImageTimer->enabled());
+  EXPECT_EQ(preview_->ItemScreenKind, 0);
+  EXPECT_EQ(led(10, 5), kBlack);
+  preview_->ShowItem(0, 0, 0);
+  start(row(21, "Info.02-junk.bzp", 1));
+  EXPECT_FALSE(preview_->ImageTimer->enabled());
+}
+
 // The times of the stage's colour changes at LED (x, y), and of the reports.
 struct Timeline {
   std::vector<std::pair<int64_t, QRgb>> Changes;
