@@ -1,7 +1,6 @@
 // The preview's time items: a background (text-image bitmap, picture or black) with clock,
 // date, D-Day and sensor fields of one information-text layout written over it, and the
 // analog clock drawn from a hand animation.
-#include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
 #include <QPainter>
@@ -18,6 +17,7 @@
 #include "shell/datehelpers.h"
 #include "shell/tformmain.h"
 #include "textimage/filenames.h"
+#include "textimage/textimagelayout.h"
 
 namespace {
 
@@ -202,13 +202,10 @@ QImage ReadPicture(const QString& path, const QString& jpegExtension) {
 }  // namespace
 
 bool TFormPreview::ReadLayoutKind(const QString& bitmapPath, int32_t& screenKind, int32_t& sideWidth) {
-  QFile layoutFile(FileNames::ChangeExtension(bitmapPath, QStringLiteral(".rbc")));
-  if (!layoutFile.open(QIODevice::ReadOnly)) return false;
-  // A short layout file reads as if padded with zeros.
-  QByteArray layout = layoutFile.read(128);
-  layout.resize(128, '\0');
-  screenKind = uint8_t(layout[9]);
-  sideWidth = uint8_t(layout[12]);
+  const auto layout = ReadTextImageLayout(FileNames::ChangeExtension(bitmapPath, QStringLiteral(".rbc")));
+  if (!layout) return false;
+  screenKind = layout->ScreenKind;
+  sideWidth = layout->SideWidth;
   return true;
 }
 
