@@ -135,10 +135,7 @@ PageGate OpenPage(TFormPreview& f) {
     return PageGate::End;
   }
   if (f.HoldTime > 0 && f.PageHoldDone == 0) {
-    f.ImageTimer->setEnabled(false);
-    f.DisplayTimer->setEnabled(true);
-    f.PageHoldActive = 1;
-    f.PageHoldDone = 1;
+    f.StartPageHold();
     return PageGate::Hold;
   }
   f.PageDue = 0;
@@ -259,18 +256,9 @@ void TFormPreview::LoadInfoItem(uint8_t start) {
   }
   ZoneDone[2] = 1;
 
-  const int effectSpeed = main_.Settings.Bright.EffectSpeed;
-  if (ItemSpeed == 0)
-    TickInterval = 27;
-  else if (ItemEffect == 7)
-    TickInterval = ItemSpeed * (effectSpeed + 1) + 17;
-  else if (ItemEffect == 6)
-    TickInterval = ItemSpeed * (effectSpeed - 1) + 34;
-  else
-    TickInterval = ItemSpeed * (effectSpeed - 1) + 17;
-  if (TickInterval < 2) TickInterval = 2;
+  TickInterval = TransitionInterval(ItemSpeed, ItemEffect, main_.Settings.Bright.EffectSpeed);
   if (ItemEffect == 7) SetUpEqualizer();
-  StartTimers(HoldTime == 0 ? 10 : HoldTime * 1000);
+  StartTimers(HoldInterval(HoldTime));
 }
 
 void TFormPreview::MessagePageStep() {

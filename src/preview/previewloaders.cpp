@@ -1,11 +1,12 @@
 // The preview's loaders of animation, picture and text-image items.
-#include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
 #include <QPainter>
 #include <QTextDocument>
 
+#include <algorithm>
 #include <cstring>
+#include <limits>
 #include <memory>
 
 #include "platform/richtextfile.h"
@@ -105,8 +106,8 @@ void TFormPreview::LoadAnimationFrame(int offset) {
   std::memcpy(planes.data(), AnimData.constData() + p, size_t(planeSize));
   std::memcpy(planes.data() + kPlaneSlotBytes, AnimData.constData() + p + planeSize, size_t(planeSize));
   const int delay = uint8_t(AnimData.at(p - 2)) | (uint8_t(AnimData.at(p - 1)) << 8);
-  TickInterval = delay * (main_.Settings.Bright.EffectSpeed - 1) * 10;
-  if (TickInterval < 2) TickInterval = 2;
+  const int64_t interval = int64_t(delay) * (int64_t(main_.Settings.Bright.EffectSpeed) - 1) * 10;
+  TickInterval = int32_t(std::clamp<int64_t>(interval, 2, std::numeric_limits<int32_t>::max()));
   AnimReadPos = p + 2 * planeSize;
 }
 
@@ -132,7 +133,7 @@ void TFormPreview::LoadAnimationItem(uint8_t start) {
   StageImage = BitPlanesToImage(main_.BoardFiles.PlaneBuffer, FrameWidth * s, FrameHeight * s, 4, m.ModuleWidth,
                                 m.ModuleHeight, ScanOrderOf(m.Direct));
   StageBuilt = true;
-  StartTimers(HoldTime == 0 ? 10 : HoldTime * 500);
+  StartTimers(HoldInterval(HoldTime, 500));
 }
 
 void TFormPreview::LoadPictureItem(uint8_t start) {
@@ -153,7 +154,7 @@ void TFormPreview::LoadPictureItem(uint8_t start) {
   PadStageToBoard();
   QuantiseStage(3);
   ResetStepState();
-  StartTimers(HoldTime == 0 ? 10 : HoldTime * 1000);
+  StartTimers(HoldInterval(HoldTime));
 }
 
 void TFormPreview::LoadTextImageItem(uint8_t start) {
@@ -168,12 +169,7 @@ void TFormPreview::LoadTextImageItem(uint8_t start) {
   if (!FileNames::IsBareName(ContentFile)) return;
   const QString bitmapPath = WithSuffix(ItemPath(main_, main_.Folders.TextDir, ContentFile), QStringLiteral(".bzp"));
   if (!QFileInfo(bitmapPath).isFile()) return;
-  QFile layoutFile(WithSuffix(bitmapPath, QStringLiteral(".rbc")));
-  if (!layoutFile.open(QIODevice::ReadOnly)) return;
-  QByteArray layout = layoutFile.read(128);
-  layout.resize(128, '\0');
-  ItemScreenKind = uint8_t(layout[9]);
-  ItemSideWidth = uint8_t(layout[12]);
+  if (!ReadLayoutKind(bitmapPath, ItemScreenKind, ItemSideWidth)) return;
 
   const bool pagedSmallText = ItemKind == 2 && ItemRow.Zones[1].Pages > 1;
   if (pagedSmallText) {
@@ -195,7 +191,7 @@ void TFormPreview::LoadTextImageItem(uint8_t start) {
   }
   ResetStepState();
   SetUpPaneZones(s);
-  int hold = HoldTime == 0 ? 10 : HoldTime * 1000;
+  int hold = HoldInterval(HoldTime);
   if ((ItemScreenKind == 4 || ItemScreenKind == 5) && ItemRow.Zones[0].Pages > 1) {
     // The stepper holds each page itself.
     hold = 10;

@@ -3,7 +3,6 @@
 #include "preview/previewmessages.h"
 
 #include <QAction>
-#include <QFile>
 #include <QFileInfo>
 #include <QSplitter>
 #include <QTableWidget>
@@ -19,6 +18,7 @@
 #include "schedule/schedulegrid.h"
 #include "shell/messagemap.h"
 #include "shell/tformmain.h"
+#include "textimage/textimagelayout.h"
 
 namespace {
 
@@ -30,13 +30,12 @@ QString CellText(const QTableWidget& grid, int row, int column) {
 // The layout beside a text image: Pages, PaneCount and SideWidth of zone 1; a missing or short
 // file leaves them 0.
 void ReadLayoutInto(ScheduleRow& row, const QString& path) {
-  QFile file(QFileInfo(path).path() + QLatin1Char('/') + QFileInfo(path).completeBaseName() + ".rbc");
-  if (!file.open(QIODevice::ReadOnly)) return;
-  QByteArray layout = file.read(128);
-  layout.resize(128, '\0');
-  row.Zones[0].Pages = uint8_t(layout[10]);
-  row.PaneCount = uint8_t(layout[11]);
-  row.SideWidth = uint8_t(layout[12]);
+  const auto layout =
+      ReadTextImageLayout(QFileInfo(path).path() + QLatin1Char('/') + QFileInfo(path).completeBaseName() + ".rbc");
+  if (!layout) return;
+  row.Zones[0].Pages = layout->Pages;
+  row.PaneCount = layout->PaneCount;
+  row.SideWidth = layout->SideWidth;
 }
 
 // A speed or stay cell: its stored value first, else its number, else 0.

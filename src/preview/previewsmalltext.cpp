@@ -65,10 +65,7 @@ void TFormPreview::SmallTextPageStep() {
   }
   if (HoldTime > 0 && PageHoldDone == 0) {
     // The page stands for the hold before the next one comes.
-    ImageTimer->setEnabled(false);
-    DisplayTimer->setEnabled(true);
-    PageHoldActive = 1;
-    PageHoldDone = 1;
+    StartPageHold();
     return;
   }
   const int32_t next = MakeSmallTextPage(PageStarts[size_t(PageIndex)], QSize(width + 3, MainZoneHeight / ps + 1));

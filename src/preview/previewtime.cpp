@@ -1,7 +1,6 @@
 // The preview's time items: a background (text-image bitmap, picture or black) with clock,
 // date, D-Day and sensor fields of one information-text layout written over it, and the
 // analog clock drawn from a hand animation.
-#include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
 #include <QPainter>
@@ -18,6 +17,7 @@
 #include "shell/datehelpers.h"
 #include "shell/tformmain.h"
 #include "textimage/filenames.h"
+#include "textimage/textimagelayout.h"
 
 namespace {
 
@@ -199,19 +199,15 @@ QImage ReadPicture(const QString& path, const QString& jpegExtension) {
   return picture.isNull() ? picture : picture.convertToFormat(QImage::Format_RGB32);
 }
 
-// The screen kind and side width of a text image, from the first 128 bytes of its layout
-// file; false when the layout file cannot be read.
-bool ReadLayoutKind(const QString& bitmapPath, int32_t& screenKind, int32_t& sideWidth) {
-  QFile layoutFile(FileNames::ChangeExtension(bitmapPath, QStringLiteral(".rbc")));
-  if (!layoutFile.open(QIODevice::ReadOnly)) return false;
-  QByteArray layout = layoutFile.read(128);
-  layout.resize(128, '\0');
-  screenKind = uint8_t(layout[9]);
-  sideWidth = uint8_t(layout[12]);
+}  // namespace
+
+bool TFormPreview::ReadLayoutKind(const QString& bitmapPath, int32_t& screenKind, int32_t& sideWidth) {
+  const auto layout = ReadTextImageLayout(FileNames::ChangeExtension(bitmapPath, QStringLiteral(".rbc")));
+  if (!layout) return false;
+  screenKind = layout->ScreenKind;
+  sideWidth = layout->SideWidth;
   return true;
 }
-
-}  // namespace
 
 void TFormPreview::DrawTimeField(QImage& image, const QColor& colour, int32_t x, int32_t y, int32_t code, int line,
                                  int32_t font) {
@@ -285,9 +281,9 @@ void TFormPreview::DrawAnalogClock(QImage& image, int32_t analogXPos) {
   AnimData.clear();
 }
 
-int32_t TFormPreview::HoldInterval(int32_t holdSeconds) {
-  if (holdSeconds == 0) return 10;
-  return int32_t(std::clamp<int64_t>(int64_t(holdSeconds) * 1000, 2, std::numeric_limits<int32_t>::max()));
+int32_t TFormPreview::HoldInterval(int32_t hold, int32_t unitMs) {
+  if (hold == 0) return 10;
+  return int32_t(std::clamp<int64_t>(int64_t(hold) * unitMs, 2, std::numeric_limits<int32_t>::max()));
 }
 
 void TFormPreview::StartPageHold() {

@@ -3,6 +3,8 @@
 
 #include <QPainter>
 
+#include <algorithm>
+#include <limits>
 #include <random>
 #include <set>
 
@@ -55,6 +57,13 @@ TFormPreview::TFormPreview(TFormMain& main, QWidget* owner) : QWidget(owner), ma
 TFormPreview::~TFormPreview() {
   // A preview that dies with the main window outlives the main window's members.
   if (FormMain == &main_) main_.BoardFiles.Effects.RemoveObserver(decoderId_);
+}
+
+int32_t TFormPreview::TransitionInterval(int32_t speed, int effect, int32_t effectSpeed) {
+  if (speed == 0) return 27;
+  const int64_t perStep = effect == 7 ? int64_t(effectSpeed) + 1 : int64_t(effectSpeed) - 1;
+  const int64_t interval = perStep * speed + (effect == 6 ? 34 : 17);
+  return int32_t(std::clamp<int64_t>(interval, 2, std::numeric_limits<int32_t>::max()));
 }
 
 void TFormPreview::Dispose() {
@@ -161,19 +170,14 @@ void TFormPreview::ShowItem(uint8_t start, uint8_t smallPanel, int32_t panelKind
   if (ContentFile == QLatin1String("dummy")) return;
 
   const int effectSpeed = main_.Settings.Bright.EffectSpeed;
-  if (ItemKind == 4)
-    TickInterval = ItemSpeed == 0 ? 2 : ItemSpeed * 10;
-  else if (ItemEffect == 7) {
+  if (ItemKind == 4) {
+    const int64_t interval = ItemSpeed == 0 ? 2 : int64_t(ItemSpeed) * 10;
+    TickInterval = int32_t(std::clamp<int64_t>(interval, 2, std::numeric_limits<int32_t>::max()));
+  } else {
     // The equalizer's tables exist whenever it plays, also at the fastest speed.
-    SetUpEqualizer();
-    TickInterval = ItemSpeed == 0 ? 27 : (effectSpeed + 1) * ItemSpeed + 17;
-  } else if (ItemSpeed == 0)
-    TickInterval = 27;
-  else if (ItemEffect == 6)
-    TickInterval = (effectSpeed - 1) * ItemSpeed + 34;
-  else
-    TickInterval = (effectSpeed - 1) * ItemSpeed + 17;
-  if (TickInterval < 2) TickInterval = 2;
+    if (ItemEffect == 7) SetUpEqualizer();
+    TickInterval = TransitionInterval(ItemSpeed, ItemEffect, effectSpeed);
+  }
 
   const int kind = ItemKind;
   if (kind >= 0 && kind <= 2)

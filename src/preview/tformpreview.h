@@ -152,8 +152,15 @@ class TFormPreview : public QWidget {
   void DrawAnalogClock(QImage& image, int32_t analogXPos);
   // A page that waits for the item's hold before it is built.
   void StartPageHold();
-  // DisplayTimer's interval for a stay: the seconds in ms, 10 ms for no stay.
-  static int32_t HoldInterval(int32_t holdSeconds);
+  // DisplayTimer's interval for a stay of `hold` units of unitMs: 10 ms for no stay; any value
+  // a file holds gives a valid interval.
+  static int32_t HoldInterval(int32_t hold, int32_t unitMs = 1000);
+  // ImageTimer's interval for a transition of the item speed, effect and board effect speed:
+  // 27 ms at speed 0, never under 2 ms, and valid for any value a file holds.
+  static int32_t TransitionInterval(int32_t speed, int effect, int32_t effectSpeed);
+  // The screen kind and side width of a text image, from the first 128 bytes of the layout file
+  // beside its bitmap; false when the layout file cannot be read.
+  static bool ReadLayoutKind(const QString& bitmapPath, int32_t& screenKind, int32_t& sideWidth);
   // The zones of a row of two or three panes: the side panes (the lower zone of a split
   // screen) beside the main zone, their transitions reset. s: screen pixels per LED.
   void SetUpPaneZones(int s);

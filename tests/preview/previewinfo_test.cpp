@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QImage>
 
+#include <limits>
 #include <memory>
 #include <vector>
 
@@ -17,7 +18,7 @@
 #include "preview/tformpreview.h"
 #include "shell/messagemap.h"
 #include "shell/tformmain.h"
-#include "support/testenv.h"
+#include "previewfixture.h"
 
 namespace {
 
@@ -29,17 +30,12 @@ struct Glyph {
 
 constexpr QRgb kRed = 0xFFFF0000, kGreen = 0xFF00FF00, kYellow = 0xFFFFFF00, kBlack = 0xFF000000;
 
-class InfoItemTest : public testenv::ProgramFolderTest {
+class InfoItemTest : public previewtest::PreviewFolderTest {
  protected:
   void SetUp() override {
-    ProgramFolderTest::SetUp();
-    clock_ = std::make_unique<VirtualClock>();
-    main_ = std::make_unique<TFormMain>();
-    for (const QString& dir : {main_->Folders.ImageDir, main_->Folders.FontDir, main_->Folders.SysDir})
-      QDir().mkpath(main_->Folders.AppDir + dir);
-    board(6, 2);
-    main_->Settings.Bright.EffectSpeed = 2;
-    main_->Settings.Main.Direct = 1;
+    PreviewFolderTest::SetUp();
+    makeFolders({main_->Folders.ImageDir, main_->Folders.FontDir, main_->Folders.SysDir});
+    smallBoard();
     main_->Settings.Main.Lang = "eng";
     main_->Settings.Main.ASCIIFontFileName[2] = main_->Folders.AppDir + "Sys/Font/user.fnt";
     EntInfoSection& e = main_->Settings.EntInfo;
@@ -57,13 +53,7 @@ class InfoItemTest : public testenv::ProgramFolderTest {
   void TearDown() override {
     GlyphObserver = nullptr;
     delete preview_;
-    main_.reset();
-    clock_.reset();
-    ProgramFolderTest::TearDown();
-  }
-  void board(int w, int h) {
-    main_->Settings.Main.ModuleWidth = w;
-    main_->Settings.Main.ModuleHeight = h;
+    PreviewFolderTest::TearDown();
   }
   // A user font whose glyph g has its top row's outer pixels and its whole bottom row lit.
   void userFont(int glyphCount) {
@@ -106,8 +96,6 @@ class InfoItemTest : public testenv::ProgramFolderTest {
     return preview_->StageImage.pixel(x * s, y * s);
   }
 
-  std::unique_ptr<VirtualClock> clock_;
-  std::unique_ptr<TFormMain> main_;
   TFormPreview* preview_ = nullptr;
   std::vector<Glyph> glyphs_;
   std::vector<int64_t> done_;
@@ -300,6 +288,20 @@ TEST_F(InfoItemTest, StayTimesOfTheTwoMessages) {
   EXPECT_EQ(preview_->HoldTime, 1);  // 2 half seconds
   EXPECT_EQ(preview_->ItemSpeed, 20);
   EXPECT_EQ(preview_->TickInterval, 37);
+}
+
+TEST_F(InfoItemTest, StaysAndSpeedsOutOfRangeStillGiveTheLongestIntervals) {
+  main_->Settings.EntInfo.EntData2 = "A";
+  main_->Settings.EntInfo.FrameDelay2 = "99999999";
+  main_->Settings.EntInfo.FrameSpeed2 = "999999999";
+  main_->Settings.Bright.EffectSpeed = 5;
+  start(50, 0);
+  EXPECT_EQ(preview_->HoldTime, 99999999);
+  EXPECT_EQ(preview_->DisplayTimer->interval(), std::numeric_limits<int32_t>::max());
+  EXPECT_EQ(preview_->TickInterval, std::numeric_limits<int32_t>::max());
+  main_->Settings.EntInfo.FrameDelay2 = "-4";
+  start(50, 0);
+  EXPECT_EQ(preview_->DisplayTimer->interval(), 2);
 }
 
 TEST_F(InfoItemTest, LiveNormalMessageUsesItsOwnSettingsAndCountsPagesByLength) {

@@ -14,28 +14,18 @@
 #include "preview/previewtimer.h"
 #include "preview/tformpreview.h"
 #include "shell/tformmain.h"
-#include "support/testenv.h"
+#include "previewfixture.h"
 
 namespace {
 
-class PreviewModeTest : public testenv::ProgramFolderTest {
+class PreviewModeTest : public previewtest::PreviewFolderTest {
  protected:
   void SetUp() override {
-    ProgramFolderTest::SetUp();
-    clock_ = std::make_unique<VirtualClock>();
-    main_ = std::make_unique<TFormMain>();
+    PreviewFolderTest::SetUp();
     main_->FormCreate();
-    main_->Settings.Main.ModuleWidth = 6;
-    main_->Settings.Main.ModuleHeight = 2;
+    smallBoard();
     main_->Settings.Main.FormWidth = 1;
-    main_->Settings.Bright.EffectSpeed = 2;
-    main_->Settings.Main.Direct = 1;
-    QDir().mkpath(main_->Folders.AppDir + main_->Folders.ImageDir);
-  }
-  void TearDown() override {
-    main_.reset();
-    clock_.reset();
-    ProgramFolderTest::TearDown();
+    makeFolders({main_->Folders.ImageDir});
   }
   void gridRows(const QStringList& contents) {
     QTableWidget& grid = *main_->StringGrid;
@@ -68,8 +58,6 @@ class PreviewModeTest : public testenv::ProgramFolderTest {
     return names;
   }
 
-  std::unique_ptr<VirtualClock> clock_;
-  std::unique_ptr<TFormMain> main_;
 };
 
 TEST_F(PreviewModeTest, ThreeRowsPlayInTurnAndWrap) {

@@ -16,26 +16,19 @@
 #include "schedule/schedulefile.h"
 #include "shell/messagemap.h"
 #include "shell/tformmain.h"
-#include "support/testenv.h"
+#include "previewfixture.h"
 
 namespace {
 
 constexpr QRgb kBlack = 0xFF000000u;
 
-class TimeItemTest : public testenv::ProgramFolderTest {
+class TimeItemTest : public previewtest::PreviewFolderTest {
  protected:
   void SetUp() override {
-    ProgramFolderTest::SetUp();
-    clock_ = std::make_unique<VirtualClock>();
-    main_ = std::make_unique<TFormMain>();
-    for (const QString& dir :
-         {main_->Folders.TextDir, main_->Folders.ImageDir, main_->Folders.SchDir, main_->Folders.VideoDir})
-      QDir().mkpath(main_->Folders.AppDir + dir);
-    main_->Settings.Main.ModuleWidth = 6;
-    main_->Settings.Main.ModuleHeight = 2;
-    main_->Settings.Main.Direct = 1;
+    PreviewFolderTest::SetUp();
+    makeFolders({main_->Folders.TextDir, main_->Folders.ImageDir, main_->Folders.SchDir, main_->Folders.VideoDir});
+    smallBoard();
     main_->Settings.Main.Lang = QStringLiteral("english");
-    main_->Settings.Bright.EffectSpeed = 2;
     for (int k = 20; k <= 24; ++k) main_->Lang.FileTypeNames[k] = QStringLiteral("Info.0%1").arg(k - 19);
     preview_ = new TFormPreview(*main_, main_.get());
     preview_->SendToMain = [this](uint32_t m, intptr_t w, intptr_t) {
@@ -49,9 +42,7 @@ class TimeItemTest : public testenv::ProgramFolderTest {
   void TearDown() override {
     GlyphObserver = nullptr;
     delete preview_;
-    main_.reset();
-    clock_.reset();
-    ProgramFolderTest::TearDown();
+    PreviewFolderTest::TearDown();
   }
 
   InfoLayoutSettings& layout(int n) { return main_->Settings.TimeSet.Layout[n - 1]; }
@@ -80,6 +71,10 @@ class TimeItemTest : public testenv::ProgramFolderTest {
     for (size_t k = 0; k < colours.size(); ++k)
       for (int y = 0; y < 32; ++y)
         for (int x = 0; x < 96; ++x) image.setPixel(96 * int(k) + x, y, colours[k].rgb());
+    saveTextImage(name, image, screenKind, sideWidth, withLayout);
+  }
+  // A text image's bitmap and, with withLayout, its layout of the screen kind and side width.
+  void saveTextImage(const QString& name, const QImage& image, int screenKind, int sideWidth, bool withLayout = true) {
     ASSERT_TRUE(image.save(path("Data/Text/" + name + ".bzp"), "BMP"));
     if (!withLayout) return;
     QByteArray layoutBytes(128, '\0');
@@ -97,8 +92,6 @@ class TimeItemTest : public testenv::ProgramFolderTest {
     return all;
   }
 
-  std::unique_ptr<VirtualClock> clock_;
-  std::unique_ptr<TFormMain> main_;
   TFormPreview* preview_ = nullptr;
   QDateTime now_;
   std::vector<DrawnGlyph> glyphs_;
@@ -367,6 +360,29 @@ TEST_F(TimeItemTest, Backgrounds) {
   }
 }
 
+TEST_F(TimeItemTest, ShortLayoutsAndUndecodableBitmaps) {
+  // A layout file cut short reads as zeros past its end.
+  textImage("short", {Qt::green});
+  writeFile("Data/Text/short.rbc", QByteArray(10, '\x04'));
+  start(row(0, "short.bzp", 1));
+  EXPECT_TRUE(preview_->ImageTimer->enabled());
+  EXPECT_EQ(preview_->ItemScreenKind, 4);
+  EXPECT_EQ(preview_->ItemSideWidth, 0);
+  EXPECT_EQ(led(10, 5), kLedGreen);
+
+  // A bitmap that does not decode: a text image plays black, a time item does not start.
+  writeFile("Data/Text/junk.bzp", QByteArray("BM\x01\x02", 4));
+  writeFile("Data/Text/junk.rbc", QByteArray());
+  preview_->ShowItem(0, 0, 0);
+  start(row(0, "junk.bzp", 1));
+  EXPECT_TRUE(preview_->ImageTimer->enabled());
+  EXPECT_EQ(preview_->ItemScreenKind, 0);
+  EXPECT_EQ(led(10, 5), kBlack);
+  preview_->ShowItem(0, 0, 0);
+  start(row(21, "Info.02-junk.bzp", 1));
+  EXPECT_FALSE(preview_->ImageTimer->enabled());
+}
+
 // The times of the stage's colour changes at LED (x, y), and of the reports.
 struct Timeline {
   std::vector<std::pair<int64_t, QRgb>> Changes;
@@ -423,11 +439,7 @@ TEST_F(TimeItemTest, SplitScreenLowerPagesShiftInWithoutHolds) {
   for (int k = 0; k < 3; ++k)
     for (int y = 16; y < 32; ++y)
       for (int x = 0; x < 96; ++x) image.setPixel(96 * k + x, y, lower[k].rgb());
-  ASSERT_TRUE(image.save(path("Data/Text/split.bzp"), "BMP"));
-  QByteArray layoutBytes(128, '\0');
-  layoutBytes[9] = 4;
-  layoutBytes[12] = 1;
-  writeFile("Data/Text/split.rbc", layoutBytes);
+  saveTextImage("split", image, 4, 1);
 
   ScheduleRow r = row(20, "Info.01-split.bzp", 5, 3);
   r.PaneCount = 2;
@@ -489,11 +501,7 @@ TEST_F(TimeItemTest, SidePaneStaysWhileTheMainPaneTurnsPages) {
   for (int k = 0; k < 3; ++k)
     for (int y = 0; y < 32; ++y)
       for (int x = 0; x < 80; ++x) image.setPixel(16 + 80 * k + x, y, main[k].rgb());
-  ASSERT_TRUE(image.save(path("Data/Text/side.bzp"), "BMP"));
-  QByteArray layoutBytes(128, '\0');
-  layoutBytes[9] = 2;
-  layoutBytes[12] = 1;
-  writeFile("Data/Text/side.rbc", layoutBytes);
+  saveTextImage("side", image, 2, 1);
   ScheduleRow r = row(0, "side.bzp", 0, 3);
   r.PaneCount = 2;
   r.SideWidth = 1;

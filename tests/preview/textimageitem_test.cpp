@@ -20,7 +20,7 @@
 #include "preview/tformpreview.h"
 #include "shell/messagemap.h"
 #include "shell/tformmain.h"
-#include "support/testenv.h"
+#include "previewfixture.h"
 #include "textimage/textimagelayout.h"
 
 namespace {
@@ -28,26 +28,18 @@ namespace {
 // Three pages' worth: letters, Korean (wider than the board, so it wraps), digits.
 const QString kAlphabet = QStringLiteral("abcdefghijkl가나다라마바사아자차카타0123456789파하");
 
-class TextImageItemTest : public testenv::ProgramFolderTest {
+class TextImageItemTest : public previewtest::PreviewFolderTest {
  protected:
   void SetUp() override {
-    ProgramFolderTest::SetUp();
-    clock_ = std::make_unique<VirtualClock>();
-    main_ = std::make_unique<TFormMain>();
-    main_->Settings.Main.ModuleWidth = 6;
-    main_->Settings.Main.ModuleHeight = 2;
-    main_->Settings.Main.Direct = 1;
-    main_->Settings.Bright.EffectSpeed = 2;
-    QDir().mkpath(main_->Folders.AppDir + main_->Folders.TextDir);
-    QDir().mkpath(main_->Folders.AppDir + main_->Folders.ImageDir);
+    PreviewFolderTest::SetUp();
+    smallBoard();
+    makeFolders({main_->Folders.TextDir, main_->Folders.ImageDir});
     preview_ = std::make_unique<TFormPreview>(*main_, nullptr);
     preview_->SendToMain = [this](uint32_t m, intptr_t, intptr_t) { done_ += m == WM_PREVIEWDONE; };
   }
   void TearDown() override {
     preview_.reset();
-    main_.reset();
-    clock_.reset();
-    ProgramFolderTest::TearDown();
+    PreviewFolderTest::TearDown();
   }
   // A small text: its rich text (red, 12-pixel letters), its bitmap and its layout.
   void smallText(const QString& name, const QString& text) {
@@ -88,8 +80,6 @@ class TextImageItemTest : public testenv::ProgramFolderTest {
     return false;
   }
 
-  std::unique_ptr<VirtualClock> clock_;
-  std::unique_ptr<TFormMain> main_;
   std::unique_ptr<TFormPreview> preview_;
   int done_ = 0;
 };

@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QImage>
 
+#include <limits>
 #include <memory>
 #include <vector>
 
@@ -13,7 +14,7 @@
 #include "preview/tformpreview.h"
 #include "shell/messagemap.h"
 #include "shell/tformmain.h"
-#include "support/testenv.h"
+#include "previewfixture.h"
 
 namespace {
 
@@ -22,17 +23,12 @@ struct Sent {
   intptr_t wParam, lParam;
 };
 
-class PreviewTest : public testenv::ProgramFolderTest {
+class PreviewTest : public previewtest::PreviewFolderTest {
  protected:
   void SetUp() override {
-    ProgramFolderTest::SetUp();
-    clock_ = std::make_unique<VirtualClock>();
-    main_ = std::make_unique<TFormMain>();
-    QDir().mkpath(main_->Folders.AppDir + main_->Folders.ImageDir);
-    QDir().mkpath(main_->Folders.AppDir + main_->Folders.VideoDir);
-    board(6, 2);
-    main_->Settings.Bright.EffectSpeed = 2;
-    main_->Settings.Main.Direct = 1;
+    PreviewFolderTest::SetUp();
+    makeFolders({main_->Folders.ImageDir, main_->Folders.VideoDir});
+    smallBoard();
     preview_ = new TFormPreview(*main_, main_.get());
     // The main window's handling as far as the preview needs it.
     preview_->SendToMain = [this](uint32_t m, intptr_t w, intptr_t l) {
@@ -46,13 +42,7 @@ class PreviewTest : public testenv::ProgramFolderTest {
   }
   void TearDown() override {
     delete preview_;
-    main_.reset();
-    clock_.reset();
-    ProgramFolderTest::TearDown();
-  }
-  void board(int w, int h) {
-    main_->Settings.Main.ModuleWidth = w;
-    main_->Settings.Main.ModuleHeight = h;
+    PreviewFolderTest::TearDown();
   }
   void picture(const QString& name, int width = 100) {
     QImage image(width, 20, QImage::Format_RGB32);
@@ -82,8 +72,6 @@ class PreviewTest : public testenv::ProgramFolderTest {
     return frames;
   }
 
-  std::unique_ptr<VirtualClock> clock_;
-  std::unique_ptr<TFormMain> main_;
   TFormPreview* preview_ = nullptr;
   std::vector<Sent> sent_;
   int plays_ = 0;
@@ -104,11 +92,13 @@ TEST_F(PreviewTest, PaintAreaFollowsTheBoardSize) {
 }
 
 TEST_F(PreviewTest, TickIntervalsFollowEffectAndSpeed) {
+  constexpr int kLongest = std::numeric_limits<int32_t>::max();
   struct Case {
     int kind, effect, speed, interval;
   };
   for (const Case c : {Case{3, 6, 10, 44}, Case{3, 7, 10, 47}, Case{3, 2, 10, 27}, Case{3, 6, 0, 27},
-                       Case{4, 2, 0, 2}, Case{4, 2, 5, 50}}) {
+                       Case{4, 2, 0, 2}, Case{4, 2, 5, 50}, Case{4, 2, 1000000000, kLongest},
+                       Case{3, 7, 2000000000, kLongest}}) {
     preview_->SetItemParams(1, row(c.kind, "none.bmp", c.effect, 3, c.speed, 1));
     preview_->ShowItem(1, 0, 0);
     EXPECT_EQ(preview_->TickInterval, c.interval) << c.kind << "/" << c.effect << "/" << c.speed;
@@ -187,6 +177,14 @@ TEST_F(PreviewTest, AnimationEndsOnTheTickThatDrawsItsLastFrame) {
     ++ticks;
   }
   EXPECT_EQ(ticks, 3);
+}
+
+TEST_F(PreviewTest, AnimationDelayAtAnEffectSpeedOutOfRangeGivesTheLongestTick) {
+  main_->Settings.Bright.EffectSpeed = 100000000;
+  testenv::ProgramFolderTest::writeFile("Data/Video/a.ovl", Animation(4, 4));
+  preview_->SetItemParams(1, row(4, "a.ovl", 0, 0, 0, 3));
+  preview_->ShowItem(1, 0, 0);
+  EXPECT_EQ(preview_->ImageTimer->interval(), std::numeric_limits<int32_t>::max());
 }
 
 TEST_F(PreviewTest, TruncatedAnimationPlaysItsWholeFramesOnly) {
