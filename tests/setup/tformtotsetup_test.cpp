@@ -26,6 +26,7 @@
 #include "shell/tformtransfer.h"
 #include "shots.h"
 #include "upload/tformtransferoption.h"
+#include "upload/transfercancel.h"
 
 namespace {
 
@@ -636,15 +637,7 @@ TEST_F(HubTest, ACancelStartsTheCurrentBoardAgainAndServesNoMoreOfTheGroup) {
   ASSERT_NO_FATAL_FAILURE(registerGroup({port(0), port(1), port(2)}));
   TFormTotSetup& hub = open();
   hub.eSchPath->setText(writeSchedule("Stop.sch", 2, false));
-  QTimer canceller;
-  QObject::connect(&canceller, &QTimer::timeout, [&] {
-    if (!boards_[0]->frames().empty() && boards_[0]->frames().back().command == CmdFrameFileBlock &&
-        form().TransferForm) {
-      form().TransferForm->BCancel->click();
-      canceller.stop();
-    }
-  });
-  canceller.start(0);
+  uploadtest::CancelAtFileBlock canceller(form(), *boards_[0]);
   upload(hub);
   const auto runs = framesOf(*boards_[0], CmdDisplayRun);
   ASSERT_EQ(runs.size(), 2u);

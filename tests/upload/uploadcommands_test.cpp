@@ -18,6 +18,7 @@
 #include "link/commands.h"
 #include "link/tformuserset.h"
 #include "upload/tformtransferoption.h"
+#include "upload/transfercancel.h"
 #include "upload/uploadcommands.h"
 #include "uploadfixture.h"
 
@@ -341,15 +342,7 @@ TEST_F(GroupTest, ABadAddressIsARedLineAndTheRunGoesOn) {
 
 TEST_F(GroupTest, ACancelDuringTheFirstBoardEndsTheWholeRun) {
   registerBoards({port(0), port(1), port(2)}, {"05", "06", "07"});
-  QTimer canceller;
-  QObject::connect(&canceller, &QTimer::timeout, [&] {
-    if (!boards_[0]->frames().empty() && boards_[0]->frames().back().command == CmdFrameFileBlock &&
-        form().TransferForm) {
-      form().TransferForm->BCancel->click();
-      canceller.stop();
-    }
-  });
-  canceller.start(0);
+  uploadtest::CancelAtFileBlock canceller(form(), *boards_[0]);
   clickUpload();
   // The first board is started again; the others get nothing.
   EXPECT_EQ(displayRuns(*boards_[0]), (std::vector<int>{2, 1}));

@@ -10,6 +10,7 @@
 
 #include "link/commands.h"
 #include "shell/tformtransfer.h"
+#include "upload/transfercancel.h"
 #include "upload/uploadengine.h"
 #include "uploadfixture.h"
 
@@ -337,14 +338,7 @@ TEST_F(EngineTest, CancelStopsBeforeTheNextBlockAndSkipsTheFullBars) {
   writeSd("IMAGE000.OVL", 8 * 1024);
   form().SpeedButtonSchTransfer->setCheckable(true);
   form().SpeedButtonSchTransfer->setChecked(true);
-  QTimer canceller;
-  QObject::connect(&canceller, &QTimer::timeout, [&] {
-    if (framesOf(CmdFrameFileBlock).size() == 2 && form().TransferForm) {
-      form().TransferForm->BCancel->click();
-      canceller.stop();
-    }
-  });
-  canceller.start(0);
+  uploadtest::CancelWhen canceller(form(), [&] { return framesOf(CmdFrameFileBlock).size() == 2; });
   const UploadResult r = send();
   EXPECT_EQ(r.outcome, UploadOutcome::Cancelled);
   EXPECT_LE(framesOf(CmdFrameFileBlock).size(), 3u);
