@@ -244,6 +244,31 @@ TEST_F(EngineTest, OneDroppedReplyCostsOneRetry) {
   EXPECT_EQ(LogEntries(form())[size_t(LogEntries(form()).size() - 4)].colour, QColor(Qt::red));
 }
 
+TEST_F(EngineTest, AConnectionLostMidFileIsMadeAgainAndTheBlockResent) {
+  addRow(3);
+  buildTables();
+  writeSd("IMAGE000.OVL", 2048);
+  bool closed = false;
+  // The board hangs up on the first frame block, unanswered.
+  board_->onFrame = [&](const BoardFrame& f) {
+    if (f.command == CmdFrameFileBlock && !closed) {
+      closed = true;
+      board_->closeOnFrame(board_->frames().size() - 1);
+    }
+  };
+  const UploadResult r = send();
+  EXPECT_EQ(r.outcome, UploadOutcome::Done);
+  EXPECT_EQ(board_->connectionCount(), 2);
+  const auto blocks = blocksOf(CmdFrameFileBlock);
+  ASSERT_EQ(blocks.size(), 3u);
+  EXPECT_EQ(blocks[0].data, blocks[1].data);
+  EXPECT_EQ(blocks[1].running, 0);
+  EXPECT_EQ(blocks[2].running, 1);
+  EXPECT_EQ(uploadLines(), (QStringList{" Schedule List (Test.sch) [OK]", " Fail Transmission Count : 1",
+                                        " Image File [OK]", " Image File [OK]",
+                                        " Schedule List (Test.sch) Transmission complete [OK]"}));
+}
+
 TEST_F(EngineTest, FourLostRepliesEndTheUploadWithoutFullBars) {
   addRow(3);
   buildTables();
