@@ -31,6 +31,17 @@ inline void RegisterBoards(TFormMain& form, const std::vector<BoardLinkRecord>& 
   }
 }
 
+// A board of one module of 16 x 16 LEDs in a form two modules wide, sent 1024-byte packets:
+// the smallest board data files an upload test can send.
+inline void UseOneModuleBoard(TFormMain& form) {
+  auto& m = form.Settings.Main;
+  m.PacketKind = 1;
+  m.ModuleWidth = 1;
+  m.ModuleHeight = 1;
+  m.DivisionHeight = 1;
+  m.FormWidth = 2;
+}
+
 class LinkTest : public testenv::ProgramFolderTest {
  protected:
   void SetUp() override {

@@ -49,13 +49,8 @@ class HubTest : public HubTestBase {
     auto& u = form().Settings.User;
     u.ShowFrmOutPort = 1;
     u.CommDelayTime = 10;
-    auto& m = form().Settings.Main;
-    m.QIDRType = 1;
-    m.PacketKind = 1;
-    m.ModuleWidth = 1;
-    m.ModuleHeight = 1;
-    m.DivisionHeight = 1;
-    m.FormWidth = 2;
+    form().Settings.Main.QIDRType = 1;
+    linktest::UseOneModuleBoard(form());
   }
   void TearDown() override {
     CloseTransferForm();
