@@ -123,15 +123,9 @@ class HubTest : public HubTestBase {
     const char* names[] = {"North", "South", "West"};
     QByteArray file;
     for (int i = 0; i < 3; ++i) {
-      BoardRecord r;
-      ASSERT_TRUE(BoardRecord::setText(r.BoardName, names[i]) && BoardRecord::setText(r.GroupName, "East") &&
-                  BoardRecord::setText(r.ComOrIp, "127.0.0.1") &&
-                  BoardRecord::setText(r.BaudOrPort, ports[size_t(i)]) &&
-                  BoardRecord::setText(r.BoardAddr, QString::number(5 + i)) &&
-                  BoardRecord::setText(r.ModuleWidthText, "01") && BoardRecord::setText(r.ModuleHeightText, "01") &&
-                  BoardRecord::setText(r.Description, "gate"));
-      r.LinkKind = BoardRecord::LinkLan;
-      file += r.serialize();
+      const auto r = linktest::LocalLanBoard(names[i], "East", ports[size_t(i)], QString::number(5 + i));
+      ASSERT_TRUE(r);
+      file += r->serialize();
     }
     writeFile("Sys/Boards.ssf", file);
     auto* list = new TFormUserSet(&form());
