@@ -1,5 +1,5 @@
 #pragma once
-// Small pieces the setup dialogs share: building controls by design name, the board chooser
+// Small pieces the setup (and upload) dialogs share: building controls by design name, the board chooser
 // that follows the main window's, the parameter file rebuilt from the settings and a notice in
 // the program's language.
 #include <QComboBox>

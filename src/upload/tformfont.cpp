@@ -15,9 +15,11 @@
 #include "link/commands.h"
 #include "messages/sendtargets.h"
 #include "setup/formparts.h"
+#include "setup/setupdialogkit.h"
 #include "shell/messageform.h"
 #include "shell/tformmain.h"
 #include "shell/tformtransfer.h"
+#include "textimage/filenames.h"
 #include "upload/fontupload.h"
 #include "upload/uploaddialogparts.h"
 #include "upload/uploadengine.h"
@@ -82,14 +84,14 @@ std::array<QLineEdit*, 5> TFormFont::Edits() const { return {eASCIIFont, eKorFon
 std::array<QPushButton*, 5> TFormFont::Browsers() const { return {sbAFPath, sbKFPath, sbUFPath, sbAF2Path, sbUF2Path}; }
 
 void TFormFont::FormCreate() {
-  FillBoardChooser(form_, Label14, CBDisplay);
+  setupkit::FollowMainChooser(form_, Label14, CBDisplay);
   const QString folder = form_.Folders.AppDir + form_.Folders.FontDir;
   const auto& names = form_.Settings.Main.ASCIIFontFileName;
   auto fill = [&](size_t i) {
     QLineEdit* edit = Edits()[i];
     edit->clear();
-    const QString candidate = folder + "/" + FileNamePartOf(names[i]);
-    if (!FileNamePartOf(names[i]).isEmpty() && QFileInfo(candidate).isFile()) {
+    const QString candidate = folder + "/" + FileNames::NamePart(names[i]);
+    if (!FileNames::NamePart(names[i]).isEmpty() && QFileInfo(candidate).isFile()) {
       edit->setText(candidate);
       edit->end(false);
     }
@@ -109,7 +111,7 @@ void TFormFont::sbAFPathClick(QObject* sender) {
   QString& setting = form_.Settings.Main.ASCIIFontFileName[i];
   OpenFileRequest r;
   r.folder = form_.Folders.AppDir + form_.Folders.FontDir;
-  r.proposed = setting.isEmpty() || setting == " " ? r.folder : r.folder + "/" + FileNamePartOf(setting);
+  r.proposed = setting.isEmpty() || setting == " " ? r.folder : r.folder + "/" + FileNames::NamePart(setting);
   r.filters = {QStringLiteral("Font File (*.fnt)"), QStringLiteral("All File (*)")};
   r.suffix = QStringLiteral("fnt");
   const QString picked = ChooseUploadFile(this, r);
@@ -149,12 +151,12 @@ void TFormFont::BtnSendClick() {
   setEnabled(false);
   BtnSend->setEnabled(false);
   f.Run.AbortFlag = 0;
-  if (f.cbSign) f.cbSign->setCurrentIndex(CBDisplay->currentIndex());
+  setupkit::MoveMainChooser(f, CBDisplay);
 
-  QString log = f.LangText("LogMessage53") + " - " + FileNamePartOf(eASCIIFont->text()) + ", " +
-                FileNamePartOf(eKorFont->text()) + ", " + FileNamePartOf(eUserFont->text());
+  QString log = f.LangText("LogMessage53") + " - " + FileNames::NamePart(eASCIIFont->text()) + ", " +
+                FileNames::NamePart(eKorFont->text()) + ", " + FileNames::NamePart(eUserFont->text());
   if (cbExtension->isChecked())
-    log += ", " + FileNamePartOf(eASCII2Font->text()) + ", " + FileNamePartOf(eUser2Font->text());
+    log += ", " + FileNames::NamePart(eASCII2Font->text()) + ", " + FileNames::NamePart(eUser2Font->text());
 
   if (TFormTransfer* t = OpenTransferForm()) {
     t->SetItemName(f.LangText("LogMessage63"));
@@ -194,9 +196,9 @@ int TFormFont::SendFontFiles(bool isTcp, uint8_t address) {
     QLineEdit* edit = Edits()[size_t(s)];
     QString path = edit->text();
     if (s < 3 && !QFileInfo(path).isFile()) {
-      const QString fallback = folder + "/" + FileNamePartOf(path);
-      if (FileNamePartOf(path).isEmpty() || !QFileInfo(fallback).isFile()) {
-        ShowBox(FileNamePartOf(path) + " " + f.LangText("Message06"));
+      const QString fallback = folder + "/" + FileNames::NamePart(path);
+      if (FileNames::NamePart(path).isEmpty() || !QFileInfo(fallback).isFile()) {
+        ShowBox(FileNames::NamePart(path) + " " + f.LangText("Message06"));
         return 0;
       }
       edit->setText(fallback);

@@ -14,8 +14,10 @@
 #include "link/boardcommands.h"
 #include "messages/sendtargets.h"
 #include "setup/formparts.h"
+#include "setup/setupdialogkit.h"
 #include "shell/tformmain.h"
 #include "shell/tformtransfer.h"
+#include "textimage/filenames.h"
 #include "upload/displaylist.h"
 #include "upload/uploaddialogparts.h"
 
@@ -47,11 +49,11 @@ TFormQIRAImage::TFormQIRAImage(TFormMain& form, QWidget* owner) : QDialog(owner)
 }
 
 QString TFormQIRAImage::ListPath() const {
-  return form_.Folders.AppDir + form_.Folders.SchDir + "/" + FileNamePartOf(form_.Settings.Main.BlockImageFileName[0]);
+  return form_.Folders.AppDir + form_.Folders.SchDir + "/" + FileNames::NamePart(form_.Settings.Main.BlockImageFileName[0]);
 }
 
 void TFormQIRAImage::FormCreate() {
-  FillBoardChooser(form_, Label14, CBDisplay);
+  setupkit::FollowMainChooser(form_, Label14, CBDisplay);
   eBlockImg->clear();
   if (QFileInfo(ListPath()).isFile()) {
     eBlockImg->setText(ListPath());
@@ -64,7 +66,7 @@ void TFormQIRAImage::sbPathClick() {
   OpenFileRequest r;
   r.folder = form_.Folders.AppDir + form_.Folders.SchDir;
   QDir().mkpath(r.folder);
-  r.proposed = r.folder + "/" + FileNamePartOf(form_.Settings.Main.BlockImageFileName[0]);
+  r.proposed = r.folder + "/" + FileNames::NamePart(form_.Settings.Main.BlockImageFileName[0]);
   r.filters = {QStringLiteral("Block Image & Ovl Schedule File (*.ov1)")};
   r.suffix = QStringLiteral("ov1");
   const QString picked = ChooseUploadFile(this, r);
@@ -89,7 +91,7 @@ void TFormQIRAImage::BtnSendClick() {
     built = false;  // a rebuild that broke off is never sent
   }
   if (!built) {
-    ShowRefusal(f, FileNamePartOf(path) + f.LangText("Message32"));
+    ShowRefusal(f, FileNames::NamePart(path) + f.LangText("Message32"));
     return;
   }
   const std::optional<TargetPlan> plan = PrepareTargets(f, {CBDisplay->currentIndex(), CBDisplay->currentText()},
@@ -101,7 +103,7 @@ void TFormQIRAImage::BtnSendClick() {
   setEnabled(false);
   BtnSend->setEnabled(false);
   f.Run.AbortFlag = 0;
-  if (f.cbSign) f.cbSign->setCurrentIndex(CBDisplay->currentIndex());
+  setupkit::MoveMainChooser(f, CBDisplay);
   Serve(*plan);
   CloseTransferForm();
   f.Schedule.SendInforImageFlags = 0;
@@ -117,7 +119,7 @@ void TFormQIRAImage::Serve(const TargetPlan& plan) {
     t->SetOverallPercent(0);
     t->StartShowing();
   }
-  const QString head = f.LangText("LogMessage65") + "(" + FileNamePartOf(ListPath()) + ") ";
+  const QString head = f.LangText("LogMessage65") + "(" + FileNames::NamePart(ListPath()) + ") ";
   ServeTargets(f, plan, {QString(), f.LangText("LogMessage65")}, [&f, &head](const CommandTarget& t) -> std::optional<bool> {
     // A cancel ends the run: the boards after it get nothing.
     if (f.Run.AbortFlag) return std::nullopt;

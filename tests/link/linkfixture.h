@@ -5,6 +5,7 @@
 #include <QByteArray>
 
 #include <memory>
+#include <optional>
 
 #include "link/boardcommands.h"
 #include "link/boardrecord.h"
@@ -29,6 +30,31 @@ inline void RegisterBoards(TFormMain& form, const std::vector<BoardLinkRecord>& 
     b.LinkKind = r.LinkKind;
     b.UseDdns = r.UseDdns ? 1 : 0;
   }
+}
+
+// A board of one module of 16 x 16 LEDs in a form two modules wide, sent 1024-byte packets:
+// the smallest board data files an upload test can send.
+inline void UseOneModuleBoard(TFormMain& form) {
+  auto& m = form.Settings.Main;
+  m.PacketKind = 1;
+  m.ModuleWidth = 1;
+  m.ModuleHeight = 1;
+  m.DivisionHeight = 1;
+  m.FormWidth = 2;
+}
+
+// The record of a LAN board on this machine (one module, described "gate") as the board list
+// file holds it; nothing when a text does not fit its field.
+inline std::optional<BoardRecord> LocalLanBoard(const QString& name, const QString& group, const QString& port,
+                                                const QString& address) {
+  BoardRecord r;
+  if (!(BoardRecord::setText(r.BoardName, name) && BoardRecord::setText(r.GroupName, group) &&
+        BoardRecord::setText(r.ComOrIp, "127.0.0.1") && BoardRecord::setText(r.BaudOrPort, port) &&
+        BoardRecord::setText(r.BoardAddr, address) && BoardRecord::setText(r.ModuleWidthText, "01") &&
+        BoardRecord::setText(r.ModuleHeightText, "01") && BoardRecord::setText(r.Description, "gate")))
+    return std::nullopt;
+  r.LinkKind = BoardRecord::LinkLan;
+  return r;
 }
 
 class LinkTest : public testenv::ProgramFolderTest {

@@ -47,6 +47,17 @@ class PowerTimeTest : public PowerTimeTestBase {
     d.MaskEditOffMinute->setText("05");
     for (int n = 0; n < 7; ++n) d.CheckBoxes[n]->setChecked(n < 5);
   }
+  // Stores the power-boot flag, the on and off times and the day mask in the settings.
+  TimeSection& storeTimes(int powerBoot, int onHour, int onMinute, int offHour, int offMinute, int day) {
+    TimeSection& t = form().Settings.Time;
+    t.PowerBoot = powerBoot;
+    t.StartTime.Hour = onHour;
+    t.StartTime.Minute = onMinute;
+    t.EndTime.Hour = offHour;
+    t.EndTime.Minute = offMinute;
+    t.Day = day;
+    return t;
+  }
   int closeLines() const {
     int n = 0;
     for (const QString& line : LogTexts(*form_))
@@ -174,13 +185,7 @@ TEST_F(PowerTimeTest, OffDaysAndTheirMask) {
 
 TEST_F(PowerTimeTest, BadTimesAreRefusedBeforeAnythingIsStored) {
   useSingleTcp(0, 1);
-  TimeSection& t = form().Settings.Time;
-  t.PowerBoot = 1;
-  t.StartTime.Hour = 6;
-  t.StartTime.Minute = 15;
-  t.EndTime.Hour = 20;
-  t.EndTime.Minute = 45;
-  t.Day = 0x20;
+  const TimeSection& t = storeTimes(1, 6, 15, 20, 45, 0x20);
   struct Case {
     const char *onHour, *onMinute, *offHour, *offMinute;
   };
@@ -213,13 +218,7 @@ TEST_F(PowerTimeTest, BadTimesAreRefusedBeforeAnythingIsStored) {
 
 TEST_F(PowerTimeTest, WithoutPowerBootNothingIsEditableAndTheStoredValuesAreSent) {
   useSingleTcp(0, 1);
-  TimeSection& t = form().Settings.Time;
-  t.PowerBoot = 0;
-  t.StartTime.Hour = 18;
-  t.StartTime.Minute = 0;
-  t.EndTime.Hour = 6;
-  t.EndTime.Minute = 30;
-  t.Day = 0x01;
+  const TimeSection& t = storeTimes(0, 18, 0, 6, 30, 0x01);
   TFormOnOffTime& d = open();
   EXPECT_TRUE(d.CheckBoxPowerTime->isHidden());
   for (QWidget* w : std::initializer_list<QWidget*>{d.MaskEditOnHour, d.ComboBoxOffAmPm, d.UpDownOffMinute, d.GroupBox1,

@@ -26,6 +26,7 @@
 #include "shell/tformtransfer.h"
 #include "shots.h"
 #include "upload/tformtransferoption.h"
+#include "upload/transfercancel.h"
 
 namespace {
 
@@ -48,13 +49,8 @@ class HubTest : public HubTestBase {
     auto& u = form().Settings.User;
     u.ShowFrmOutPort = 1;
     u.CommDelayTime = 10;
-    auto& m = form().Settings.Main;
-    m.QIDRType = 1;
-    m.PacketKind = 1;
-    m.ModuleWidth = 1;
-    m.ModuleHeight = 1;
-    m.DivisionHeight = 1;
-    m.FormWidth = 2;
+    form().Settings.Main.QIDRType = 1;
+    linktest::UseOneModuleBoard(form());
   }
   void TearDown() override {
     CloseTransferForm();
@@ -127,15 +123,9 @@ class HubTest : public HubTestBase {
     const char* names[] = {"North", "South", "West"};
     QByteArray file;
     for (int i = 0; i < 3; ++i) {
-      BoardRecord r;
-      ASSERT_TRUE(BoardRecord::setText(r.BoardName, names[i]) && BoardRecord::setText(r.GroupName, "East") &&
-                  BoardRecord::setText(r.ComOrIp, "127.0.0.1") &&
-                  BoardRecord::setText(r.BaudOrPort, ports[size_t(i)]) &&
-                  BoardRecord::setText(r.BoardAddr, QString::number(5 + i)) &&
-                  BoardRecord::setText(r.ModuleWidthText, "01") && BoardRecord::setText(r.ModuleHeightText, "01") &&
-                  BoardRecord::setText(r.Description, "gate"));
-      r.LinkKind = BoardRecord::LinkLan;
-      file += r.serialize();
+      const auto r = linktest::LocalLanBoard(names[i], "East", ports[size_t(i)], QString::number(5 + i));
+      ASSERT_TRUE(r);
+      file += r->serialize();
     }
     writeFile("Sys/Boards.ssf", file);
     auto* list = new TFormUserSet(&form());
@@ -636,15 +626,7 @@ TEST_F(HubTest, ACancelStartsTheCurrentBoardAgainAndServesNoMoreOfTheGroup) {
   ASSERT_NO_FATAL_FAILURE(registerGroup({port(0), port(1), port(2)}));
   TFormTotSetup& hub = open();
   hub.eSchPath->setText(writeSchedule("Stop.sch", 2, false));
-  QTimer canceller;
-  QObject::connect(&canceller, &QTimer::timeout, [&] {
-    if (!boards_[0]->frames().empty() && boards_[0]->frames().back().command == CmdFrameFileBlock &&
-        form().TransferForm) {
-      form().TransferForm->BCancel->click();
-      canceller.stop();
-    }
-  });
-  canceller.start(0);
+  uploadtest::CancelAtFileBlock canceller(form(), *boards_[0]);
   upload(hub);
   const auto runs = framesOf(*boards_[0], CmdDisplayRun);
   ASSERT_EQ(runs.size(), 2u);

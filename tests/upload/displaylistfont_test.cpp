@@ -19,6 +19,7 @@
 #include "link/commands.h"
 #include "link/tformuserset.h"
 #include "shell/messageform.h"
+#include "textimage/filenames.h"
 #include "upload/colorform.h"
 #include "upload/displaylist.h"
 #include "upload/fontupload.h"
@@ -78,8 +79,8 @@ TEST(FontParts, SectionBlocksBitOrderAndImages) {
   const QByteArray image = fontupload::SectionImage(file, 1, 512);
   EXPECT_EQ(image.size(), 512);
   EXPECT_EQ(image.left(4), Hex("48 48 48 00"));
-  EXPECT_EQ(FileNamePartOf("C:\\Fonts\\A.fnt"), "A.fnt");
-  EXPECT_EQ(FileNamePartOf("/x/y\\B.fnt"), "B.fnt");
+  EXPECT_EQ(FileNames::NamePart("C:\\Fonts\\A.fnt"), "A.fnt");
+  EXPECT_EQ(FileNames::NamePart("/x/y\\B.fnt"), "B.fnt");
 }
 
 class DisplayListTest : public UploadTest {

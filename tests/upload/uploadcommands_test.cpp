@@ -18,6 +18,7 @@
 #include "link/commands.h"
 #include "link/tformuserset.h"
 #include "upload/tformtransferoption.h"
+#include "upload/transfercancel.h"
 #include "upload/uploadcommands.h"
 #include "uploadfixture.h"
 
@@ -278,14 +279,9 @@ class GroupTest : public CommandTest {
     const char* names[] = {"North", "South", "West"};
     QByteArray file;
     for (int i = 0; i < 3; ++i) {
-      BoardRecord r;
-      ASSERT_TRUE(BoardRecord::setText(r.BoardName, names[i]) && BoardRecord::setText(r.GroupName, "East  ") &&
-                  BoardRecord::setText(r.ComOrIp, "127.0.0.1") && BoardRecord::setText(r.BaudOrPort, ports[size_t(i)]) &&
-                  BoardRecord::setText(r.BoardAddr, addresses[size_t(i)]) &&
-                  BoardRecord::setText(r.ModuleWidthText, "01") && BoardRecord::setText(r.ModuleHeightText, "01") &&
-                  BoardRecord::setText(r.Description, "gate"));
-      r.LinkKind = BoardRecord::LinkLan;
-      file += r.serialize();
+      const auto r = linktest::LocalLanBoard(names[i], "East  ", ports[size_t(i)], addresses[size_t(i)]);
+      ASSERT_TRUE(r);
+      file += r->serialize();
     }
     writeFile("Sys/Boards.ssf", file);
     auto* list = new TFormUserSet(&form());
@@ -341,15 +337,7 @@ TEST_F(GroupTest, ABadAddressIsARedLineAndTheRunGoesOn) {
 
 TEST_F(GroupTest, ACancelDuringTheFirstBoardEndsTheWholeRun) {
   registerBoards({port(0), port(1), port(2)}, {"05", "06", "07"});
-  QTimer canceller;
-  QObject::connect(&canceller, &QTimer::timeout, [&] {
-    if (!boards_[0]->frames().empty() && boards_[0]->frames().back().command == CmdFrameFileBlock &&
-        form().TransferForm) {
-      form().TransferForm->BCancel->click();
-      canceller.stop();
-    }
-  });
-  canceller.start(0);
+  uploadtest::CancelAtFileBlock canceller(form(), *boards_[0]);
   clickUpload();
   // The first board is started again; the others get nothing.
   EXPECT_EQ(displayRuns(*boards_[0]), (std::vector<int>{2, 1}));

@@ -10,6 +10,7 @@
 
 #include "link/commands.h"
 #include "shell/tformtransfer.h"
+#include "upload/transfercancel.h"
 #include "upload/uploadengine.h"
 #include "uploadfixture.h"
 
@@ -93,6 +94,18 @@ TEST(UploadParts, SequencesPastSixteenBitsAreFound) {
 // One board at address 1 over loopback TCP, the link opened by the test.
 class EngineTest : public UploadTest {
  protected:
+  // A two-block file whose first block went again after one retry, and the upload's lines
+  // (wrap the call in ASSERT_NO_FATAL_FAILURE).
+  void expectFirstBlockSentTwice() {
+    const auto blocks = blocksOf(CmdFrameFileBlock);
+    ASSERT_EQ(blocks.size(), 3u);
+    EXPECT_EQ(blocks[0].data, blocks[1].data);
+    EXPECT_EQ(blocks[1].running, 0);
+    EXPECT_EQ(blocks[2].running, 1);
+    EXPECT_EQ(uploadLines(), (QStringList{" Schedule List (Test.sch) [OK]", " Fail Transmission Count : 1",
+                                          " Image File [OK]", " Image File [OK]",
+                                          " Schedule List (Test.sch) Transmission complete [OK]"}));
+  }
   UploadResult send(uint8_t address = 1) {
     EXPECT_TRUE(openTcp());
     board_->clearFrames();
@@ -232,15 +245,26 @@ TEST_F(EngineTest, OneDroppedReplyCostsOneRetry) {
   dropper.start(0);
   const UploadResult r = send();
   EXPECT_EQ(r.outcome, UploadOutcome::Done);
-  const auto blocks = blocksOf(CmdFrameFileBlock);
-  ASSERT_EQ(blocks.size(), 3u);
-  EXPECT_EQ(blocks[0].data, blocks[1].data);
-  EXPECT_EQ(blocks[1].running, 0);
-  EXPECT_EQ(blocks[2].running, 1);
-  EXPECT_EQ(uploadLines(), (QStringList{" Schedule List (Test.sch) [OK]", " Fail Transmission Count : 1",
-                                        " Image File [OK]", " Image File [OK]",
-                                        " Schedule List (Test.sch) Transmission complete [OK]"}));
+  ASSERT_NO_FATAL_FAILURE(expectFirstBlockSentTwice());
   EXPECT_EQ(LogEntries(form())[size_t(LogEntries(form()).size() - 4)].colour, QColor(Qt::red));
+}
+
+TEST_F(EngineTest, AConnectionLostMidFileIsMadeAgainAndTheBlockResent) {
+  addRow(3);
+  buildTables();
+  writeSd("IMAGE000.OVL", 2048);
+  bool closed = false;
+  // The board hangs up on the first frame block, unanswered.
+  board_->onFrame = [&](const BoardFrame& f) {
+    if (f.command == CmdFrameFileBlock && !closed) {
+      closed = true;
+      board_->closeOnFrame(board_->frames().size() - 1);
+    }
+  };
+  const UploadResult r = send();
+  EXPECT_EQ(r.outcome, UploadOutcome::Done);
+  EXPECT_EQ(board_->connectionCount(), 2);
+  ASSERT_NO_FATAL_FAILURE(expectFirstBlockSentTwice());
 }
 
 TEST_F(EngineTest, FourLostRepliesEndTheUploadWithoutFullBars) {
@@ -337,14 +361,7 @@ TEST_F(EngineTest, CancelStopsBeforeTheNextBlockAndSkipsTheFullBars) {
   writeSd("IMAGE000.OVL", 8 * 1024);
   form().SpeedButtonSchTransfer->setCheckable(true);
   form().SpeedButtonSchTransfer->setChecked(true);
-  QTimer canceller;
-  QObject::connect(&canceller, &QTimer::timeout, [&] {
-    if (framesOf(CmdFrameFileBlock).size() == 2 && form().TransferForm) {
-      form().TransferForm->BCancel->click();
-      canceller.stop();
-    }
-  });
-  canceller.start(0);
+  uploadtest::CancelWhen canceller(form(), [&] { return framesOf(CmdFrameFileBlock).size() == 2; });
   const UploadResult r = send();
   EXPECT_EQ(r.outcome, UploadOutcome::Cancelled);
   EXPECT_LE(framesOf(CmdFrameFileBlock).size(), 3u);

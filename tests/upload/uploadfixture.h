@@ -48,12 +48,8 @@ class UploadTest : public linktest::LinkTest {
     u.FlagPacketLogView = 0;
     u.FlagViewSchTime = 0;
     u.FlagMultiComm = 0;
+    linktest::UseOneModuleBoard(form());
     auto& m = form().Settings.Main;
-    m.PacketKind = 1;
-    m.ModuleWidth = 1;
-    m.ModuleHeight = 1;
-    m.DivisionHeight = 1;
-    m.FormWidth = 2;
     m.QiraAddress = 1;
     m.LastSchName = path("Data/Sch/Test.sch");
     board_ = std::make_unique<BoardEmulator>(options());
