@@ -1,5 +1,7 @@
 #include "messages/messagepreview.h"
 
+#include <QWidget>
+
 #include "preview/previewmessages.h"
 #include "preview/tformpreview.h"
 #include "shell/tformmain.h"
@@ -20,4 +22,12 @@ void StopMessagePreview(TFormMain& form) {
     if (slot) slot->ShowItem(0, 0, 0);
     DisposePreview(slot);
   }
+}
+
+void ShowBoardPanelAlone(QWidget* board, QWidget* middle, QWidget* small) {
+  middle->hide();
+  small->hide();
+  board->raise();
+  board->show();
+  board->repaint();
 }

@@ -14,3 +14,5 @@ struct ScheduleRow;
 void StartMessagePreview(TFormMain& form, QWidget* owner, QWidget* panel, const ScheduleRow& item, uint8_t mainEffect);
 // Stops the item and destroys every preview window (main, middle and small board).
 void StopMessagePreview(TFormMain& form);
+// Hides a dialog's middle and small board panels and brings its board panel up, painted at once.
+void ShowBoardPanelAlone(QWidget* board, QWidget* middle, QWidget* small);

@@ -560,11 +560,7 @@ void TFormEntSet::ShowMessagePreview() {
   // Switching off ends the running preview first; either way the board panel is brought up alone.
   const bool start = SpeedButtonPreview->isChecked();
   if (!start) StopMessagePreview(main_);
-  PanelMidBoard->hide();
-  PanelSmlBoard->hide();
-  PanelBoard->raise();
-  PanelBoard->show();
-  PanelBoard->repaint();
+  ShowBoardPanelAlone(PanelBoard, PanelMidBoard, PanelSmlBoard);
   if (start) {
     main_.Run.PreviewRepeatIndex = 1;
     const EntInfoSection& e = main_.Settings.EntInfo;

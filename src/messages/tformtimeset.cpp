@@ -534,11 +534,7 @@ void TFormTimeSet::ShowInfoPreview() {
   // the board panel is brought up alone.
   const bool start = SpeedButtonPreview->isChecked();
   StopPreviewForms(!start);
-  PanelMidBoard->hide();
-  PanelSmlBoard->hide();
-  PanelBoard->raise();
-  PanelBoard->show();
-  PanelBoard->repaint();
+  ShowBoardPanelAlone(PanelBoard, PanelMidBoard, PanelSmlBoard);
   if (start) {
     main_.Run.PreviewRepeatIndex = 1;
     main_.Link.PreviewRowIndex = 0;
