@@ -2,8 +2,10 @@
 // breaks, and random text, converted for a 6 x 2 board (pages of 24 bytes).
 #include <benchmark/benchmark.h>
 
+#include <limits>
 #include <random>
 
+#include "messages/textmessage.h"
 #include "servertext/serverconvert.h"
 
 namespace {
@@ -34,22 +36,27 @@ QByteArray RandomSequences(int64_t bytes) {
   return out;
 }
 
+// range(0): the text's size; range(1): 1 to stop at the length one message frame can carry, as
+// the program converts, 0 to convert the whole text whatever its length.
 void Convert(benchmark::State& state, const QByteArray& text) {
+  const int maxCount = state.range(1) ? textmsg::MaxMessageCount(false) : std::numeric_limits<int>::max();
   for (auto _ : state) {
-    servertext::ConvertedText out = servertext::ConvertServerText(text, kPage);
+    servertext::ConvertedText out = servertext::ConvertServerText(text, kPage, maxCount);
     benchmark::DoNotOptimize(out.data.data());
   }
   state.SetBytesProcessed(state.iterations() * text.size());
 }
 
 void BM_PageFills(benchmark::State& state) { Convert(state, Repeated("/N", state.range(0))); }
+void BM_PageFillsAndTabs(benchmark::State& state) { Convert(state, Repeated("/N\t", state.range(0))); }
 void BM_Slashes(benchmark::State& state) { Convert(state, Repeated("//", state.range(0))); }
 void BM_LineBreaks(benchmark::State& state) { Convert(state, Repeated("\r\n", state.range(0))); }
 void BM_RandomText(benchmark::State& state) { Convert(state, RandomText(state.range(0))); }
 void BM_RandomSequences(benchmark::State& state) { Convert(state, RandomSequences(state.range(0))); }
 
-#define SIZES ->Arg(16 << 10)->Arg(64 << 10)->Arg(256 << 10)->Unit(benchmark::kMillisecond)
+#define SIZES ->ArgsProduct({{16 << 10, 64 << 10, 256 << 10}, {0, 1}})->Unit(benchmark::kMillisecond)
 BENCHMARK(BM_PageFills) SIZES;
+BENCHMARK(BM_PageFillsAndTabs) SIZES;
 BENCHMARK(BM_Slashes) SIZES;
 BENCHMARK(BM_LineBreaks) SIZES;
 BENCHMARK(BM_RandomText) SIZES;

@@ -4,6 +4,9 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
+#include <cstring>
+
 #include "servertext/serverpathfile.h"
 
 namespace servertext {
@@ -41,34 +44,94 @@ QByteArray TrimRightControls(const QByteArray& text) {
 
 namespace {
 
-bool IsColour(const QByteArray& x) {
-  return x.size() == 2 && x[0] == '/' && QByteArray("RrGgYy").contains(x[1]);
-}
-
-char ColourDigit(char code) {
+bool IsColourCode(char code) {
   switch (code) {
     case 'R':
     case 'r':
-      return '1';
     case 'G':
     case 'g':
-      return '2';
+    case 'Y':
+    case 'y':
+      return true;
     default:
-      return '3';
+      return false;
   }
 }
 
-void RemoveLineBreaks(QByteArray& text) {
-  for (;;) {
-    qsizetype at = text.indexOf("\r\r\n");
-    if (at >= 0) {
-      text.remove(at, 3);
-      continue;
-    }
-    at = text.indexOf("\r\n");
-    if (at < 0) return;
-    text.remove(at, 2);
+uint8_t ColourValue(char code) {
+  switch (code) {
+    case 'R':
+    case 'r':
+      return 1;
+    case 'G':
+    case 'g':
+      return 2;
+    default:
+      return 3;
   }
+}
+
+// A working copy of the text in which each page fill is held as one blank and its length, so
+// that a fill costs nothing until the message is written out. Its length counts every blank.
+struct WorkText {
+  struct Fill {
+    qsizetype at;  // index of the fill's blank in bytes
+    int64_t blanks;
+  };
+  QByteArray bytes;
+  std::vector<Fill> fills;
+  int64_t length = 0;
+
+  void append(const char* from, qsizetype count) {
+    bytes.append(from, count);
+    length += count;
+  }
+  void append(char byte) {
+    bytes.append(byte);
+    ++length;
+  }
+  // Fills that meet become one.
+  void appendFill(int64_t blanks) {
+    length += blanks;
+    if (!fills.empty() && fills.back().at == bytes.size() - 1) {
+      fills.back().blanks += blanks;
+      return;
+    }
+    fills.push_back({bytes.size(), blanks});
+    bytes.append(' ');
+  }
+  // The number of characters byte i stands for.
+  int64_t width(qsizetype i, size_t& nextFill) const {
+    if (nextFill < fills.size() && fills[nextFill].at == i) return fills[nextFill++].blanks;
+    return 1;
+  }
+};
+
+// Line breaks out, in place: every CR CR LF, also one that the removal of another forms, then
+// every CR LF. Removing the first one again and again until none is left comes to the same text.
+void RemoveLineBreaks(WorkText& t) {
+  char* const b = t.bytes.data();
+  const qsizetype size = t.bytes.size();
+  qsizetype w = 0;
+  size_t read = 0, kept = 0;
+  for (qsizetype i = 0; i < size; ++i) {
+    if (read < t.fills.size() && t.fills[read].at == i) t.fills[kept++] = {w, t.fills[read++].blanks};
+    b[w++] = b[i];
+    if (b[w - 1] == '\n' && w >= 3 && b[w - 2] == '\r' && b[w - 3] == '\r') w -= 3;
+  }
+  const qsizetype firstPass = w;
+  w = 0;
+  read = 0;
+  for (qsizetype i = 0; i < firstPass; ++i) {
+    if (read < kept && t.fills[read].at == i) t.fills[read++].at = w;
+    if (b[i] == '\r' && i + 1 < firstPass && b[i + 1] == '\n')
+      ++i;
+    else
+      b[w++] = b[i];
+  }
+  t.length -= size - w;
+  t.bytes.truncate(w);
+  t.fills.resize(kept);
 }
 
 uint8_t Low(int32_t v) { return static_cast<uint8_t>(static_cast<uint32_t>(v) & 0xFF); }
@@ -81,62 +144,123 @@ uint8_t EmergencyMainEffect(int32_t e) {
 
 }  // namespace
 
-ConvertedText ConvertServerText(const QByteArray& text, int pageLength) {
-  const int P = pageLength;
-  QByteArray D = text;
-  QByteArray C = text;
+ConvertedText ConvertServerText(const QByteArray& text, int pageLength, int maxCount) {
+  ConvertedText out;
+  const int64_t P = pageLength;
+  if (P <= 0) return out;
+  // The most characters a message of whole pages within maxCount can hold.
+  const int64_t room = maxCount < 0 ? -1 : maxCount / P * P;
+  const char* const bytes = text.constData();
+  const qsizetype size = text.size();
 
-  // Sequences, in their order in D; the first one that is none ends the handling.
-  for (qsizetype handled = 0; handled < D.size(); ++handled) {
-    const qsizetype slash = D.indexOf('/');
-    const qsizetype at = slash >= 0 ? slash : 0;
-    const QByteArray x = D.mid(at, 2);
-    if (x == "//") {
-      D.replace(D.indexOf("//"), 2, "|");
-      C.replace(C.indexOf("//"), 2, "|");
-    } else if (x == "/N" || x == "/n") {
-      const qsizetype k = P - (at % P);
-      D.remove(at, 2);
-      D.insert(at, QByteArray(k, ' '));
-      const qsizetype inC = C.indexOf(x);
-      if (inC >= 0) {
-        C.insert(inC, QByteArray(k, ' '));
-        C.remove(inC + k, 2);
-      }
-    } else if (IsColour(x)) {
-      D.remove(at, 2);
+  // The display text D and the colour text C. A lower bound of the message's length is kept as
+  // D grows: the characters up to D's last visible one, less the line breaks that may go.
+  WorkText D, C;
+  const size_t slashes = static_cast<size_t>(std::count(text.cbegin(), text.cend(), '/'));
+  for (WorkText* t : {&D, &C}) {
+    t->bytes.reserve(size);  // a sequence never takes more bytes than it had
+    t->fills.reserve(slashes);
+  }
+  int64_t kept = 0, visible = 0;
+  const auto account = [&](const char* from, qsizetype count) {
+    for (qsizetype i = 0; i < count; ++i) {
+      const auto b = static_cast<uint8_t>(from[i]);
+      if (b != '\r' && b != '\n') ++kept;
+      if (b > 32) visible = kept;
+    }
+  };
+  const auto tooLong = [&] { return visible > room; };
+
+  // Sequences, in their order in D; the first one that is none ends the handling, and so does
+  // D becoming no longer than the number handled.
+  qsizetype next = 0;  // first byte of text not yet in D and C
+  for (int64_t handled = 0; handled < D.length + (size - next); ++handled) {
+    const void* found = std::memchr(bytes + next, '/', static_cast<size_t>(size - next));
+    if (!found) break;
+    const qsizetype slash = static_cast<const char*>(found) - bytes;
+    D.append(bytes + next, slash - next);
+    C.append(bytes + next, slash - next);
+    account(bytes + next, slash - next);
+    next = slash;
+    if (slash + 1 >= size) break;
+    const char code = bytes[slash + 1];
+    if (code == '/') {
+      D.append('|');
+      C.append('|');
+      account("|", 1);
+    } else if (code == 'N' || code == 'n') {
+      const int64_t blanks = P - D.length % P;
+      D.appendFill(blanks);
+      C.appendFill(blanks);
+      kept += blanks;
+    } else if (IsColourCode(code)) {
+      C.append(bytes + slash, 2);
     } else {
       break;
     }
+    next = slash + 2;
+    if (tooLong()) break;
   }
-  D.replace('|', '/');
+  if (!tooLong()) {
+    D.append(bytes + next, size - next);
+    C.append(bytes + next, size - next);
+    account(bytes + next, size - next);
+  }
+  if (tooLong()) {
+    out.tooLong = true;
+    return out;
+  }
   RemoveLineBreaks(D);
   RemoveLineBreaks(C);
 
-  // One colour digit per character up to the first "/" that is no colour sequence.
-  QByteArray K;
-  char c = '3';
-  for (qsizetype round = 0, rounds = C.size(); round < rounds; ++round) {
-    const qsizetype q = C.indexOf('/');
-    if (q < 0) {
-      K.append(C.size(), c);
-      break;
-    }
-    const QByteArray y = C.mid(q, 2);
-    if (!IsColour(y)) break;
-    K.append(q, c);
-    C.remove(0, q + 2);
-    c = ColourDigit(y[1]);
+  // The message: D up to its last visible character, in whole pages.
+  qsizetype last = D.bytes.size();
+  while (last > 0 && static_cast<uint8_t>(D.bytes[last - 1]) <= 32) --last;
+  int64_t l0 = 0;
+  size_t fill = 0;
+  for (qsizetype i = 0; i < last; ++i) l0 += D.width(i, fill);
+  const int64_t n = (l0 + P - 1) / P * P;
+  if (maxCount >= 0 && n > maxCount) {
+    out.tooLong = true;
+    return out;
+  }
+  out.n = static_cast<int>(n);
+  out.data = QByteArray(out.n, ' ');
+  int64_t at = 0;
+  fill = 0;
+  for (qsizetype i = 0; i < last; ++i) {
+    const int64_t width = D.width(i, fill);
+    const char b = D.bytes[i];
+    if (width == 1 && b != '\0') out.data[static_cast<qsizetype>(at)] = b == '|' ? '/' : b;
+    at += width;
   }
 
-  const qsizetype l0 = TrimRightControls(D).size();
-  ConvertedText out;
-  out.n = static_cast<int>((l0 + P - 1) / P * P);
+  // One colour digit per character of C up to its first "/" that is no colour sequence: the
+  // characters before that "/" get none either.
   out.colours = QByteArray(out.n, '\3');
-  for (qsizetype i = 0; i < std::min<qsizetype>(K.size(), out.n); ++i) out.colours[i] = static_cast<char>(K[i] - '0');
-  out.data = QByteArray(out.n, ' ');
-  for (qsizetype i = 0; i < l0; ++i)
-    if (D[i] != '\0') out.data[i] = D[i];
+  int64_t coloured = 0;
+  uint8_t colour = 3;
+  const auto paint = [&](qsizetype from, qsizetype to, size_t& f) {
+    for (qsizetype i = from; i < to && coloured < n; ++i) {
+      const int64_t width = std::min(C.width(i, f), n - coloured);
+      std::memset(out.colours.data() + coloured, colour, static_cast<size_t>(width));
+      coloured += width;
+    }
+  };
+  fill = 0;
+  qsizetype from = 0;
+  for (int64_t round = 0, rounds = C.length; round < rounds && coloured < n; ++round) {
+    const void* found = std::memchr(C.bytes.constData() + from, '/', static_cast<size_t>(C.bytes.size() - from));
+    if (!found) {
+      paint(from, C.bytes.size(), fill);
+      break;
+    }
+    const qsizetype q = static_cast<const char*>(found) - C.bytes.constData();
+    if (q + 1 >= C.bytes.size() || !IsColourCode(C.bytes[q + 1])) break;
+    paint(from, q, fill);
+    colour = ColourValue(C.bytes[q + 1]);
+    from = q + 2;
+  }
   return out;
 }
 

@@ -6,6 +6,7 @@
 #include <QDateTime>
 #include <QString>
 
+#include <limits>
 #include <vector>
 
 #include "messages/textmessage.h"
@@ -32,13 +33,17 @@ QByteArray TrimRightControls(const QByteArray& text);
 
 // A message text converted for a page of pageLength bytes: "//" one "/", "/N" the rest of the
 // page blank, "/R" "/G" "/Y" colours, line breaks removed, "|" shown as "/", padded to whole
-// pages. colours and data hold n bytes each.
+// pages. colours and data hold n bytes each. The work grows with the text and the message, not
+// with the number of sequences: once the message is sure to need more than maxCount bytes the
+// conversion stops, with tooLong set and nothing else filled in.
 struct ConvertedText {
   QByteArray colours;
   QByteArray data;
   int n = 0;
+  bool tooLong = false;
 };
-ConvertedText ConvertServerText(const QByteArray& text, int pageLength);
+ConvertedText ConvertServerText(const QByteArray& text, int pageLength,
+                                int maxCount = std::numeric_limits<int>::max());
 
 // The headers of messages built from the data file.
 textmsg::MessageHeader EmergencyHeader(const EntInfoSection& e);

@@ -97,9 +97,9 @@ bool TFormMain::BuildServerMessages(int kind, int board, int slot) {
   }
 
   if (kind == 0 || kind == 1) {
-    const ConvertedText converted = ConvertServerText(text, P);
     const int maxCount = textmsg::MaxMessageCount(Settings.User.FlagCrcPacket != 0);
-    if (converted.n > maxCount) {
+    const ConvertedText converted = ConvertServerText(text, P, maxCount);
+    if (converted.tooLong) {
       AddCommLog(QString(), ServerKindLabel(kind) + RefusalText(*this, textmsg::BuildError::TooLong, maxCount), kRed);
       return false;
     }

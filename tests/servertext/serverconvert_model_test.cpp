@@ -127,9 +127,25 @@ std::string Shown(const QByteArray& text) {
 void ExpectSame(const QByteArray& text, int P) {
   const ConvertedText want = model::Convert(text, P);
   const ConvertedText got = ConvertServerText(text, P);
+  EXPECT_FALSE(got.tooLong) << Shown(text) << " P=" << P;
   EXPECT_EQ(got.n, want.n) << Shown(text) << " P=" << P;
   EXPECT_EQ(got.data, want.data) << Shown(text) << " P=" << P;
   EXPECT_EQ(got.colours, want.colours) << Shown(text) << " P=" << P;
+}
+
+// With a limit: too long exactly when the model's message is longer, else the same bytes.
+void ExpectSameWithin(const QByteArray& text, int P, int maxCount) {
+  const ConvertedText want = model::Convert(text, P);
+  const ConvertedText got = ConvertServerText(text, P, maxCount);
+  const std::string where = Shown(text) + " P=" + std::to_string(P) + " max=" + std::to_string(maxCount);
+  ASSERT_EQ(got.tooLong, want.n > maxCount) << where;
+  if (got.tooLong) {
+    EXPECT_TRUE(got.data.isEmpty() && got.colours.isEmpty()) << where;
+    return;
+  }
+  EXPECT_EQ(got.n, want.n) << where;
+  EXPECT_EQ(got.data, want.data) << where;
+  EXPECT_EQ(got.colours, want.colours) << where;
 }
 
 TEST(ServerConvertModelTest, HandPickedTextsGiveTheModelsBytes) {
@@ -206,8 +222,12 @@ TEST(ServerConvertModelTest, HandPickedTextsGiveTheModelsBytes) {
       "A/N/",
       "/N//R/X/N",
   };
-  for (const QByteArray& text : texts)
-    for (int P : {1, 2, 3, 24, 64}) ExpectSame(text, P);
+  for (const QByteArray& text : texts) {
+    for (int P : {1, 2, 3, 24, 64}) {
+      ExpectSame(text, P);
+      for (int maxCount : {0, 1, 23, 24, 47, 48, 49}) ExpectSameWithin(text, P, maxCount);
+    }
+  }
 }
 
 TEST(ServerConvertModelTest, GeneratedTextsGiveTheModelsBytes) {
@@ -221,6 +241,7 @@ TEST(ServerConvertModelTest, GeneratedTextsGiveTheModelsBytes) {
     QByteArray text;
     for (int i = length(rng); i > 0; --i) text += alphabet[pick(rng)];
     ExpectSame(text, pages[round % 5]);
+    ExpectSameWithin(text, pages[round % 5], round % 61);
     if (HasFailure()) break;
   }
 }

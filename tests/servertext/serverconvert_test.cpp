@@ -241,14 +241,34 @@ TEST_F(BuildServerTest, BoardListSizesAndRecordIndexes) {
 
 TEST_F(BuildServerTest, ATextTooLongForOneFrameIsRefused) {
   form().Settings.Main.ModuleWidth = 64;
-  form().Settings.Main.ModuleHeight = 16;  // pages of 2048 bytes
-  writeFile("Sys/text.txt", QByteArray(3000, 'A'));
-  EXPECT_FALSE(form().BuildServerMessages(0, 0, 0));
-  ASSERT_EQ(redLines().size(), 1u);
-  EXPECT_TRUE(redLines()[0].text.contains("too long"));
-  writeFile("Sys/text.txt", QByteArray(2000, 'A'));
-  EXPECT_TRUE(form().BuildServerMessages(0, 0, 0));
-  EXPECT_EQ(form().ServerText.ServerMessageLength, 2048);
+  form().Settings.Main.ModuleHeight = 16;  // pages of 2048 bytes; a frame carries 4089
+  QByteArray fills;
+  for (int i = 0; i < 20000; ++i) fills += "/N";
+  const struct {
+    const char* name;
+    QByteArray text;
+    int n;  // 0: refused
+  } cases[] = {
+      {"3000 characters", QByteArray(3000, 'A'), 0},
+      {"a second page", "A/NB", 0},
+      {"a second page after line breaks", "A/N\r\n\r\nB\r\n", 0},
+      {"2000 characters", QByteArray(2000, 'A'), 2048},
+      {"blank pages at the end", "A" + fills + "\r\n", 2048},
+  };
+  int refused = 0;
+  for (const auto& c : cases) {
+    writeFile("Sys/text.txt", c.text);
+    EXPECT_EQ(form().BuildServerMessages(0, 0, 0), c.n != 0) << c.name;
+    if (c.n == 0) {
+      const auto red = redLines();
+      ASSERT_EQ(red.size(), static_cast<size_t>(++refused)) << c.name;
+      EXPECT_TRUE(red.back().text.endsWith("Emergency The message is too long (at most 4089 bytes)."))
+          << red.back().text.toStdString();
+    } else {
+      EXPECT_EQ(form().ServerText.ServerMessageLength, c.n) << c.name;
+      EXPECT_EQ(form().Link.EmergencyMessage.Data.size(), c.n) << c.name;
+    }
+  }
 }
 
 TEST_F(BuildServerTest, KindLabels) {
