@@ -30,6 +30,15 @@ int PageLength(const TFormMain& f, int board) {
   return w > 0 && h > 0 ? w * h * 2 : 0;
 }
 
+// A measurement line as the measurement-text dialog shows it and the settings file keeps it:
+// bytes that form no code page 949 character become blanks, so that the settings can always be
+// written (the board gets the line's own bytes).
+QString SettingsText(const QByteArray& line) {
+  QString text = AnsiText::decode(line);
+  text.replace(QChar::ReplacementCharacter, QLatin1Char(' '));
+  return text;
+}
+
 bool KoreanTexts(const TFormMain& f) {
   return LangSetOf(NormalizeLanguageName(f.Settings.Main.Lang)) == LangSet::Korean;
 }
@@ -115,24 +124,23 @@ bool TFormMain::BuildServerMessages(int kind, int board, int slot) {
   }
   if (kind != 2) return false;
 
-  // One record per line: row 1 from the line and the row-1 settings of its block (lines 8 to
-  // 10 share block 8); rows 2 and 3 stay zero.
+  // One record per line: row 1 from the line's first 10 bytes as the file holds them and the
+  // row-1 settings of its block (lines 8 to 10 share block 8); rows 2 and 3 stay zero.
   const std::vector<QByteArray> lines = MeasurementLines(text);
   QByteArray records;
+  records.reserve(static_cast<qsizetype>(lines.size()) * measure::kBlockSize);
   for (size_t i = 0; i < lines.size(); ++i) {
     const int block = std::min<int>(static_cast<int>(i), measure::kBlockCount - 1);
-    MeasurementField& field = Settings.MsgInfo.Row[block].Field[0];
-    const QString line = AnsiText::decode(lines[i]);
-    const std::optional<QByteArray> row =
-        measure::RowBytes({field.Font, field.XPos, field.YPos, field.Color, line}, false);
-    if (!row) {
-      AddCommLog(QString(), ServerKindLabel(kind) + RefusalText(*this, textmsg::BuildError::NotRepresentable, 0), kRed);
-      return false;
-    }
-    records += *row + QByteArray(measure::kBlockSize - measure::kRowSize, '\0');
+    const MeasurementField& field = Settings.MsgInfo.Row[block].Field[0];
+    records += static_cast<char>(field.Font & 0xFF);
+    records += static_cast<char>(field.XPos & 0xFF);
+    records += static_cast<char>(field.YPos & 0xFF);
+    records += static_cast<char>(measure::WireColor(field.Color, false));
+    records += lines[i].left(measure::kDataSize);
+    records += QByteArray(measure::kBlockSize - measure::kRowSize, '\0');
   }
   for (size_t i = 0; i < lines.size() && i < static_cast<size_t>(measure::kBlockCount); ++i)
-    Settings.MsgInfo.Row[i].Field[0].Data = AnsiText::decode(lines[i]);
+    Settings.MsgInfo.Row[i].Field[0].Data = SettingsText(lines[i]);
   st.ServerMessageBuffer = records;
   st.ServerRecordCount = static_cast<int32_t>(lines.size());
   return true;

@@ -194,6 +194,49 @@ TEST_F(BuildServerTest, MeasurementLinesBecomeRecords) {
   EXPECT_EQ(rows[7].Field[0].Data, Spaces(9) + "8");
 }
 
+// The measurement records carry each line's first 10 bytes as the file holds them, whatever
+// those bytes are: no code page 949 text is needed, nothing is decoded or cut at a character.
+TEST_F(BuildServerTest, MeasurementRecordsCarryTheLinesBytesAsStored) {
+  struct Case {
+    const char* name;
+    QByteArray file;
+    std::vector<QByteArray> data;  // the 10 data bytes of each record
+  };
+  const Case cases[] = {
+      {"tab and line breaks",
+       Hex("31 32 0D 0A 61 62 09 0D 0A 33"),
+       {Spaces(8) + "12", Hex("20 20 20 20 20 20 20 61 62 09"), Spaces(9) + "3"}},
+      {"UTF-8 degree sign", "21.5\xE2\x84\x83", {Spaces(3) + "21.5\xE2\x84\x83"}},
+      {"lone high byte", "12\x80" "34\r\n5", {Spaces(5) + "12\x80" "34", Spaces(9) + "5"}},
+      {"data bytes", Hex("80 41"), {Spaces(8) + Hex("80 41")}},
+      {"character split at byte 10", "123456789\xB0\xA1", {"123456789\xB0"}},
+      {"CR of a CR CR LF ending", "ab\r\r\n3", {Spaces(7) + "ab\r", Spaces(9) + "3"}},
+      {"trailing blank kept inside", "1 \r\n2", {Spaces(8) + "1 ", Spaces(9) + "2"}},
+      {"Korean text", "\xB0\xA1\xB3\xAA 7", {Spaces(4) + "\xB0\xA1\xB3\xAA 7"}},
+  };
+  auto& rows = form().Settings.MsgInfo.Row;
+  for (const Case& c : cases) {
+    writeFile("Sys/text.txt", c.file);
+    ASSERT_TRUE(form().BuildServerMessages(2, 0, 0)) << c.name;
+    // The dialog's copy of the lines stays a text the settings file can hold.
+    EXPECT_TRUE(form().SaveSettings()) << c.name;
+    ASSERT_EQ(form().ServerText.ServerRecordCount, static_cast<int>(c.data.size())) << c.name;
+    const QByteArray buffer = form().ServerText.ServerMessageBuffer;
+    ASSERT_EQ(buffer.size(), static_cast<qsizetype>(c.data.size()) * 42) << c.name;
+    for (size_t i = 0; i < c.data.size(); ++i) {
+      EXPECT_EQ(buffer.mid(static_cast<qsizetype>(i) * 42 + 4, 10), c.data[i]) << c.name << " record " << i + 1;
+      EXPECT_EQ(buffer.mid(static_cast<qsizetype>(i) * 42 + 14, 28), QByteArray(28, '\0')) << c.name;
+    }
+  }
+  EXPECT_TRUE(redLines().empty());
+  EXPECT_EQ(rows[0].Field[0].Data, QString::fromUtf8("    \xEA\xB0\x80\xEB\x82\x98 7"));
+
+  // A byte that forms no character is a blank in the dialog's copy.
+  writeFile("Sys/text.txt", "12\x80" "34");
+  ASSERT_TRUE(form().BuildServerMessages(2, 0, 0));
+  EXPECT_EQ(rows[0].Field[0].Data, "     12 34");
+}
+
 TEST_F(BuildServerTest, BackupRotationAndMissingDataFile) {
   writeFile("Sys/text.txt", "first");
   ASSERT_TRUE(form().BuildServerMessages(0, 0, 0));

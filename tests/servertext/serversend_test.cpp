@@ -16,6 +16,7 @@
 #include "link/linkfixture.h"
 #include "link/logreader.h"
 #include "platform/localclock.h"
+#include "servertext/serverconvert.h"
 #include "servertext/serverpathpanel.h"
 #include "servertext/tformgolfdatatime.h"
 #include "setup/shots.h"
@@ -255,6 +256,27 @@ TEST_F(ServerSendTest, DividedDisplayAddressesAndManualRamPair) {
   EXPECT_EQ(board.frames()[1].command, CmdRamControl);
   EXPECT_EQ(board.frames()[1].address, 6);
   EXPECT_EQ(board.frames()[2].command, CmdNormalMessage);
+}
+
+// A measurement file that is no code page 949 text (a UTF-8 degree sign, a lone high byte) is
+// sent as it stands by the timed check; it is not refused and then marked handled.
+TEST_F(ServerSendTest, MeasurementFileWithAnyBytesIsSentByTheTimer) {
+  BoardEmulator board(options());
+  ASSERT_TRUE(board.listenTcp());
+  useTcp(board);
+  form().Settings.Main.ReceiveKind = 2;
+  writeFile("Sys/text.txt", "21.5\xE2\x84\x83\r\n12\x80" "34");
+  setTrigger(0, "Sys/text.txt");
+  check();
+  ASSERT_EQ(count(board, CmdMeasurementText), 1);
+  const QByteArray payload = board.frames().back().payload;
+  ASSERT_EQ(payload.size(), 2 * 42);
+  EXPECT_EQ(payload.mid(4, 10), "   21.5\xE2\x84\x83");
+  EXPECT_EQ(payload.mid(42 + 4, 10), "     12\x80" "34");
+  EXPECT_EQ(lines("Transfer [OK]").size(), 1);
+  EXPECT_TRUE(lines("FAIL").isEmpty());
+  EXPECT_EQ(form().Settings.Main.DataTime[0],
+            servertext::FileTimeToStamp(QFileInfo(path("Sys/text.txt")).lastModified()));
 }
 
 class ClockSyncTest : public ServerSendTest {
