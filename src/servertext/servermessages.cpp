@@ -31,11 +31,13 @@ int PageLength(const TFormMain& f, int board) {
 }
 
 // A measurement line as the measurement-text dialog shows it and the settings file keeps it:
-// bytes that form no code page 949 character become blanks, so that the settings can always be
-// written (the board gets the line's own bytes).
+// bytes that form no code page 949 character, and lone CR and LF bytes, become blanks, so that
+// the settings can always be written and a line never splits the settings file (the board gets
+// the line's own bytes).
 QString SettingsText(const QByteArray& line) {
   QString text = AnsiText::decode(line);
-  text.replace(QChar::ReplacementCharacter, QLatin1Char(' '));
+  for (QChar& c : text)
+    if (c == QChar::ReplacementCharacter || c == '\r' || c == '\n') c = ' ';
   return text;
 }
 

@@ -9,6 +9,7 @@
 #include "link/commands.h"
 #include "link/linkfixture.h"
 #include "link/logreader.h"
+#include "platform/inifile.h"
 #include "servertext/serverconvert.h"
 
 namespace {
@@ -231,10 +232,17 @@ TEST_F(BuildServerTest, MeasurementRecordsCarryTheLinesBytesAsStored) {
   EXPECT_TRUE(redLines().empty());
   EXPECT_EQ(rows[0].Field[0].Data, QString::fromUtf8("    \xEA\xB0\x80\xEB\x82\x98 7"));
 
-  // A byte that forms no character is a blank in the dialog's copy.
-  writeFile("Sys/text.txt", "12\x80" "34");
+  // A byte that forms no character, or a lone line feed, is a blank in the dialog's copy, and
+  // the settings file keeps the line on its own line.
+  writeFile("Sys/text.txt", "12\x80" "34\r\n5\n6");
   ASSERT_TRUE(form().BuildServerMessages(2, 0, 0));
+  EXPECT_EQ(form().ServerText.ServerMessageBuffer.mid(42 + 4, 10), Spaces(7) + "5\n6");
   EXPECT_EQ(rows[0].Field[0].Data, "     12 34");
+  EXPECT_EQ(rows[1].Field[0].Data, "       5 6");
+  ASSERT_TRUE(form().SaveSettings());
+  const IniFile saved(form().SettingsFilePath());
+  EXPECT_EQ(saved.readString("MsgInfo", "MI1Data1", ""), "12 34");  // blanks around values are trimmed on read
+  EXPECT_EQ(saved.readString("MsgInfo", "MI2Data1", ""), "5 6");
 }
 
 TEST_F(BuildServerTest, BackupRotationAndMissingDataFile) {
