@@ -244,6 +244,17 @@ TEST(ServerConvertModelTest, GeneratedTextsGiveTheModelsBytes) {
     ExpectSameWithin(text, pages[round % 5], round % 61);
     if (HasFailure()) break;
   }
+  // Texts made mostly of whole sequences, so that the handling goes deep before it ends.
+  static const char* const pieces[] = {"//", "/N", "/n", "/R", "/g", "/Y", "A", "B", "|", " ",
+                                       "\r", "\n", "\r\n", "\r\r\n", "\xB0\xA1", "/X", "/"};
+  std::uniform_int_distribution<int> piece(0, static_cast<int>(std::size(pieces)) - 1), count(0, 30);
+  for (int round = 0; round < 20000; ++round) {
+    QByteArray text;
+    for (int i = count(rng); i > 0; --i) text += pieces[piece(rng)];
+    ExpectSame(text, pages[round % 5]);
+    ExpectSameWithin(text, pages[round % 5], round % 61);
+    if (HasFailure()) break;
+  }
 }
 
 }  // namespace
