@@ -231,29 +231,28 @@ TEST(ServerConvertModelTest, HandPickedTextsGiveTheModelsBytes) {
 }
 
 TEST(ServerConvertModelTest, GeneratedTextsGiveTheModelsBytes) {
-  // Weighted towards the bytes the conversion looks at; short texts keep the model fast.
-  static const char alphabet[] = "//////NNnRrGgYyXA|\r\r\r\n\n  \t\xB0\xA1\x81";
-  const int alphabetSize = static_cast<int>(sizeof alphabet - 1);
-  std::mt19937 rng(4646);
-  std::uniform_int_distribution<int> pick(0, alphabetSize - 1), length(0, 40);
+  // Short texts keep the model fast. Made of single bytes weighted towards the ones the
+  // conversion looks at, and made mostly of whole sequences, so that the handling goes deep.
+  static const char* const bytes[] = {"/", "/", "/", "/", "/", "/", "N", "N", "n", "R", "r", "G", "g", "Y", "y", "X",
+                                      "A", "|", "\r", "\r", "\r", "\n", "\n", " ", " ", "\t", "\xB0", "\xA1", "\x81"};
+  static const char* const sequences[] = {"//", "/N", "/n", "/R", "/g", "/Y", "A", "B", "|", " ",
+                                          "\r", "\n", "\r\n", "\r\r\n", "\xB0\xA1", "/X", "/"};
+  const struct {
+    const char* const* pieces;
+    int count;
+    int most;  // pieces in a text
+  } kinds[] = {{bytes, static_cast<int>(std::size(bytes)), 40},
+               {sequences, static_cast<int>(std::size(sequences)), 30}};
   const int pages[] = {1, 2, 3, 5, 24};
-  for (int round = 0; round < 20000; ++round) {
-    QByteArray text;
-    for (int i = length(rng); i > 0; --i) text += alphabet[pick(rng)];
-    ExpectSame(text, pages[round % 5]);
-    ExpectSameWithin(text, pages[round % 5], round % 61);
-    if (HasFailure()) break;
-  }
-  // Texts made mostly of whole sequences, so that the handling goes deep before it ends.
-  static const char* const pieces[] = {"//", "/N", "/n", "/R", "/g", "/Y", "A", "B", "|", " ",
-                                       "\r", "\n", "\r\n", "\r\r\n", "\xB0\xA1", "/X", "/"};
-  std::uniform_int_distribution<int> piece(0, static_cast<int>(std::size(pieces)) - 1), count(0, 30);
-  for (int round = 0; round < 20000; ++round) {
-    QByteArray text;
-    for (int i = count(rng); i > 0; --i) text += pieces[piece(rng)];
-    ExpectSame(text, pages[round % 5]);
-    ExpectSameWithin(text, pages[round % 5], round % 61);
-    if (HasFailure()) break;
+  std::mt19937 rng(4646);
+  for (const auto& kind : kinds) {
+    std::uniform_int_distribution<int> pick(0, kind.count - 1), length(0, kind.most);
+    for (int round = 0; round < 20000 && !HasFailure(); ++round) {
+      QByteArray text;
+      for (int i = length(rng); i > 0; --i) text += kind.pieces[pick(rng)];
+      ExpectSame(text, pages[round % 5]);
+      ExpectSameWithin(text, pages[round % 5], round % 61);
+    }
   }
 }
 
