@@ -14,6 +14,7 @@
 #include "preview/ledpainter.h"
 #include "preview/previewtimer.h"
 #include "preview/tformpreview.h"
+#include "schedule/picturefile.h"
 #include "shell/tformmain.h"
 #include "textimage/filenames.h"
 
@@ -141,8 +142,9 @@ void TFormPreview::LoadPictureItem(uint8_t start) {
     StopItemPlay();
     return;
   }
-  const QString path = ItemPath(main_, main_.Folders.ImageDir, ContentFile);
-  if (!QFileInfo(path).isFile()) return;
+  const QString folder = main_.Folders.AppDir + main_.Folders.ImageDir;
+  const QString path = folder + QLatin1Char('/') + PictureFileName(ContentFile, main_.Lang.FileTypeNames, folder);
+  if (!FileNames::IsBareName(ContentFile) || !QFileInfo(path).isFile()) return;
   QImage picture;
   if (QFileInfo(path).suffix().toLower() == JpegExtension.mid(1))
     picture.load(path, "JPG");
