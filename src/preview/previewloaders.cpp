@@ -120,9 +120,12 @@ void TFormPreview::LoadAnimationItem(uint8_t start) {
     return;
   }
   const int s = PixelScaleOfBoard();
-  // Animations open read-only; a file that is refused counts as missing.
-  const auto file = AnimationFile::Load(ItemPath(main_, main_.Folders.VideoDir, ContentFile));
-  if (!file) return;
+  const QString path = ItemPath(main_, main_.Folders.VideoDir, ContentFile);
+  if (!FileNames::IsBareName(ContentFile) || !QFileInfo(path).isFile()) return;
+  // Animations open read-only. A file that is there but cannot be played (no animation header,
+  // no whole frame) must not hold the preview: its item ends after its hold on a dark board.
+  const auto file = AnimationFile::Load(path);
+  if (!file) return EndUnplayableItem(ContentFile, HoldInterval(HoldTime, 500));
   AnimData = file->Data;
   AnimReadPos = 0;
   LastFrame = file->PlayableFrames - 1;
@@ -135,6 +138,20 @@ void TFormPreview::LoadAnimationItem(uint8_t start) {
                                 m.ModuleHeight, ScanOrderOf(m.Direct));
   StageBuilt = true;
   StartTimers(HoldInterval(HoldTime, 500));
+}
+
+void TFormPreview::EndUnplayableItem(const QString& fileName, int holdMs) {
+  StopItemPlay();
+  AnimData.clear();
+  ResetStepState();
+  PaintBox->Picture = QImage();
+  PaintBox->update();
+  // Once per file while this preview lives: a schedule plays over and over.
+  if (reportedFiles_.insert(fileName).second)
+    main_.AddCommLog(QString(), fileName + QLatin1Char(' ') + main_.LangText(QStringLiteral("Message31")), Qt::red);
+  // At least a second, so that a schedule of nothing but such rows does not spin.
+  DisplayTimer->setInterval(std::max(holdMs, 1000));
+  EndItem();
 }
 
 void TFormPreview::LoadPictureItem(uint8_t start) {
