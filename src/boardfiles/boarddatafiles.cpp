@@ -19,6 +19,7 @@
 #include "boardfiles/foldertree.h"
 #include "boardfiles/framecompose.h"
 #include "boardfiles/schedblockfile.h"
+#include "schedule/picturefile.h"
 #include "schedule/schedulefile.h"
 #include "shell/messageform.h"
 #include "shell/tformmain.h"
@@ -36,7 +37,7 @@ BoardRowSource BoardRowSourceOf(const ScheduleRow& row, std::span<const QString>
     if (!FileNames::IsBareName(name)) return refused(name);
     return {BoardRowSource::Animation, appDir + folders.VideoDir + "/" + name, name};
   }
-  if (kind == ContentKind::GraphicImage || (kind >= ContentKind::FirstSpareImage && kind < ContentKind::FirstMessage)) {
+  if (ContentKind::IsPicture(kind) || (kind >= ContentKind::FirstInformation && kind < ContentKind::FirstMessage)) {
     QString file = name;
     if (kind >= ContentKind::FirstInformation) {
       // "kind name-file name": without that prefix there is no file name, never half a name.
@@ -47,7 +48,10 @@ BoardRowSource BoardRowSourceOf(const ScheduleRow& row, std::span<const QString>
     const BoardRowSource::Kind sourceKind = bitmap ? BoardRowSource::PictureBitmap : BoardRowSource::Picture;
     if (file.isEmpty()) return {sourceKind, QString(), QString()};
     if (!FileNames::IsBareName(file)) return refused(file);
-    return {sourceKind, appDir + (bitmap ? folders.TextDir : folders.ImageDir) + "/" + file, file};
+    const QString folder = appDir + (bitmap ? folders.TextDir : folders.ImageDir);
+    // A picture named after a spare kind by an earlier import still finds its file.
+    if (ContentKind::IsPicture(kind)) file = PictureFileName(file, fileTypeNames, folder);
+    return {sourceKind, folder + "/" + file, file};
   }
   // Every other kind is a text image: the bitmap beside its ".lag".
   if (!FileNames::IsBareName(name)) return refused(name);
@@ -135,6 +139,13 @@ class BoardDataBuild {
     ShowFileNotFoundMessage(form_, name);
     return fail(name + " " + form_.LangText("Message06"));
   }
+  void missingPicture(const QString& name) {
+    form_.AddCommLog(QString(),
+                     name + " " + form_.LangText("Message06") +
+                         (KoreanTexts(form_) ? QStringLiteral(" 그 자리는 검은 화면으로 만들었습니다.")
+                                             : QStringLiteral(" A dark frame stands in its place.")),
+                     Qt::red);
+  }
   bool prepareFolder();
   bool buildRow(const ScheduleRow& row, FrameComposer& composer);
   bool scheduleBlockFailed();
@@ -199,7 +210,12 @@ bool BoardDataBuild::buildRow(const ScheduleRow& row, FrameComposer& composer) {
     }
     case BoardRowSource::Picture:
     case BoardRowSource::PictureBitmap:
-      if (source.path.isEmpty() || !QFileInfo::exists(source.path)) return composed(composer.ComposeBlackFrame());
+      if (source.path.isEmpty() || !QFileInfo::exists(source.path)) {
+        // The row keeps its frame, so that the pages after it stay where the schedule block
+        // says; a picture it names but does not find is told, never passed over in silence.
+        if (!source.path.isEmpty()) missingPicture(source.shownName);
+        return composed(composer.ComposeBlackFrame());
+      }
       if (source.kind == BoardRowSource::PictureBitmap)
         return composed(composer.ComposeTextImageFrames(source.path, row.Zones[0].Pages));
       return composed(composer.ComposePictureFrames(source.path));

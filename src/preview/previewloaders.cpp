@@ -14,6 +14,7 @@
 #include "preview/ledpainter.h"
 #include "preview/previewtimer.h"
 #include "preview/tformpreview.h"
+#include "schedule/picturefile.h"
 #include "shell/tformmain.h"
 #include "textimage/filenames.h"
 
@@ -119,9 +120,12 @@ void TFormPreview::LoadAnimationItem(uint8_t start) {
     return;
   }
   const int s = PixelScaleOfBoard();
-  // Animations open read-only; a file that is refused counts as missing.
-  const auto file = AnimationFile::Load(ItemPath(main_, main_.Folders.VideoDir, ContentFile));
-  if (!file) return;
+  const QString path = ItemPath(main_, main_.Folders.VideoDir, ContentFile);
+  if (!FileNames::IsBareName(ContentFile) || !QFileInfo(path).isFile()) return;
+  // Animations open read-only. A file that is there but cannot be played (no animation header,
+  // no whole frame) must not hold the preview: its item ends after its hold on a dark board.
+  const auto file = AnimationFile::Load(path);
+  if (!file) return EndUnplayableItem(ContentFile, HoldInterval(HoldTime, 500));
   AnimData = file->Data;
   AnimReadPos = 0;
   LastFrame = file->PlayableFrames - 1;
@@ -136,13 +140,28 @@ void TFormPreview::LoadAnimationItem(uint8_t start) {
   StartTimers(HoldInterval(HoldTime, 500));
 }
 
+void TFormPreview::EndUnplayableItem(const QString& fileName, int holdMs) {
+  StopItemPlay();
+  AnimData.clear();
+  ResetStepState();
+  PaintBox->Picture = QImage();
+  PaintBox->update();
+  // Once per file while this preview lives: a schedule plays over and over.
+  if (reportedFiles_.insert(fileName).second)
+    main_.AddCommLog(QString(), fileName + QLatin1Char(' ') + main_.LangText(QStringLiteral("Message31")), Qt::red);
+  // At least a second, so that a schedule of nothing but such rows does not spin.
+  DisplayTimer->setInterval(std::max(holdMs, 1000));
+  EndItem();
+}
+
 void TFormPreview::LoadPictureItem(uint8_t start) {
   if (start == 0) {
     StopItemPlay();
     return;
   }
-  const QString path = ItemPath(main_, main_.Folders.ImageDir, ContentFile);
-  if (!QFileInfo(path).isFile()) return;
+  const QString folder = main_.Folders.AppDir + main_.Folders.ImageDir;
+  const QString path = folder + QLatin1Char('/') + PictureFileName(ContentFile, main_.Lang.FileTypeNames, folder);
+  if (!FileNames::IsBareName(ContentFile) || !QFileInfo(path).isFile()) return;
   QImage picture;
   if (QFileInfo(path).suffix().toLower() == JpegExtension.mid(1))
     picture.load(path, "JPG");

@@ -19,6 +19,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <set>
 #include <vector>
 
 #include "preview/boardtext.h"
@@ -185,6 +186,9 @@ class TFormPreview : public QWidget {
   void PadStageToBoard();
   int PixelScaleOfBoard() const;
   void EndItem();
+  // Ends an item whose file is there but cannot be played: a red log line names the file, the
+  // board stays dark for the hold (holdMs, at least a second) and the item then ends as usual.
+  void EndUnplayableItem(const QString& fileName, int holdMs);
   // The zone's end test at its progress; zone 0 to 2.
   bool ZoneEnds(int zone) const;
   // One zone's progress step; false when the tick ended there.
@@ -199,5 +203,6 @@ class TFormPreview : public QWidget {
 
   TFormMain& main_;
   bool disposed_ = false;
+  std::set<QString> reportedFiles_;  // unplayable files already named in the log
   int decoderId_ = 0;
 };

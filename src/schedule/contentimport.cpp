@@ -152,8 +152,7 @@ class ContentImporter {
     pages_ = 0;
     if (kind == ContentKind::TextImage) {
       TextImageDialog();
-    } else if (kind == ContentKind::GraphicImage || (kind >= ContentKind::FirstSpareImage && kind < 20) ||
-               (kind >= ContentKind::FirstMeasurement && kind <= 43) || kind == 49) {
+    } else if (ContentKind::IsPicture(kind) || (kind >= ContentKind::FirstMeasurement && kind <= 43) || kind == 49) {
       PictureDialog(kind);
     } else if (kind == ContentKind::VideoImage) {
       AnimationDialog();
@@ -329,7 +328,9 @@ class ContentImporter {
   Step TakePicture(const QString& file, int kind) {
     if (!CheckImportFolder(file, f_.Folders.ImageDir)) return Step::Stop;
     const QString name = rowFileName(file);
-    const QString text = kind == ContentKind::GraphicImage ? name : KindNameText(words_, kind) + QLatin1Char('-') + name;
+    // Pictures of kind 3 and of the spare kinds go by their file name; a measurement item's name
+    // begins with its kind's name, by which the save knows its kind.
+    const QString text = ContentKind::IsPicture(kind) ? name : KindNameText(words_, kind) + QLatin1Char('-') + name;
     if (!NameAccepted(text, name)) return Step::Next;
     FillRow(kind, text, ImportCellSet::Picture);
     pages_ = 1;

@@ -8,6 +8,7 @@
 
 #include "lang/langtexts.h"
 #include "lang/languagefile.h"
+#include "schedule/picturefile.h"
 #include "schedule/schedulecells.h"
 #include "schedule/schedulecommands.h"
 #include "schedule/schedulefile.h"
@@ -46,9 +47,10 @@ class ContentLoader {
       c.Pages = 1;
     } else if (ContentKind::IsMessage(kind)) {
       c.Text = name;
-    } else if (kind == ContentKind::GraphicImage || (kind >= ContentKind::FirstSpareImage && kind < ContentKind::FirstInformation)) {
+    } else if (ContentKind::IsPicture(kind)) {
       c.Pages = 1;  // counted whether the picture is there or not
-      if (exists(f_.Folders.ImageDir, name)) c.Text = name;
+      const QString file = PictureFileName(name, f_.Lang.FileTypeNames, f_.Folders.AppDir + f_.Folders.ImageDir);
+      if (exists(f_.Folders.ImageDir, file)) c.Text = name;
       else c.MissingName = name;
     } else if (kind == ContentKind::TextImage || kind == ContentKind::MiddleText) {
       if (!exists(f_.Folders.TextDir, name)) {

@@ -10,6 +10,7 @@
 #include "platform/ansitext.h"
 #include "platform/outsideprogram.h"
 #include "platform/richtextfile.h"
+#include "schedule/picturefile.h"
 #include "schedule/scheduleeditors.h"
 #include "schedule/schedulegrid.h"
 #include "shell/messageform.h"
@@ -66,7 +67,7 @@ void openTextImageEditor(TFormMain& f, const QString& path, bool firstPaneOnly) 
 // meanwhile but keeps painting.
 void openPictureEditor(TFormMain& f, const QString& name) {
   const QString folder = f.Folders.AppDir + f.Folders.ImageDir;
-  const QString path = folder + "/" + name;
+  const QString path = folder + "/" + PictureFileName(name, f.Lang.FileTypeNames, folder);
   if (!QFileInfo(path).isFile()) {
     readFailureBox(f, name);
     return;

@@ -22,6 +22,8 @@ constexpr int FirstMeasurement = 25;  // 25 to 49: measured values
 constexpr int FirstMessage = 50;      // 50 to 99: texts the board renders
 constexpr int Count = 100;
 
+// Kind 3 and the spare picture kinds: a picture of the image folder, named by its file name.
+constexpr bool IsPicture(int k) { return k == GraphicImage || (k >= FirstSpareImage && k < FirstInformation); }
 constexpr bool IsInformation(int k) { return k >= FirstInformation && k < FirstMeasurement; }
 constexpr bool IsMeasurement(int k) { return k >= FirstMeasurement && k < FirstMessage; }
 constexpr bool IsMessage(int k) { return k >= FirstMessage && k < Count; }

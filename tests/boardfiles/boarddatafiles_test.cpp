@@ -302,6 +302,52 @@ TEST_F(BoardDataFilesTest, InformationKindsNameTheirFileAfterTheKindName) {
   EXPECT_TRUE(testenv::TakeShownBoxes().empty());
 }
 
+TEST_F(BoardDataFilesTest, PicturesThatAreNotThereOrDoNotDecodeAreNeverPassedOverInSilence) {
+  form->Lang.FileTypeNames[7] = "Spare03";
+  form->Lang.FileTypeNames[25] = "Measure01";
+  writeFile("Data/Image/bad.bmp", "not a bitmap");
+  struct Case {
+    int kind;
+    QByteArray name;
+    QString logged;  // the log line about the picture; none when empty
+    QString box;     // the file message of a failed build; none when empty
+  };
+  const QString dark = " No file found. A dark frame stands in its place.";
+  const Case cases[] = {
+      // Not there: the row keeps its dark frame, and the log names the file.
+      {3, "gone.bmp", "gone.bmp" + dark, ""},
+      {7, "gone.bmp", "gone.bmp" + dark, ""},
+      {7, "Spare03-gone.bmp", "Spare03-gone.bmp" + dark, ""},
+      {25, "Measure01-gone.jpg", "gone.jpg" + dark, ""},
+      {20, "Time-gone.bmp", "gone.bmp" + dark, ""},
+      // An information item without a picture names none.
+      {20, "Time-", "", ""},
+      // There but not a picture: the build fails with the file message, whatever the kind.
+      {3, "bad.bmp", "", "\r\nbad.bmp No file found.\r\n"},
+      {7, "bad.bmp", "", "\r\nbad.bmp No file found.\r\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name.toStdString());
+    form->Schedule.ScheduleRowCount = 0;
+    form->RichEditLog->clear();
+    addRow(c.kind, c.name);
+    if (!c.box.isEmpty()) testenv::QueueAnswer(MessageYes);
+    EXPECT_EQ(form->MakeBoardDataFiles(saveSchedule()), c.box.isEmpty());
+    const auto boxes = testenv::TakeShownBoxes();
+    ASSERT_EQ(boxes.size(), c.box.isEmpty() ? 0u : 1u);
+    if (!c.box.isEmpty()) {
+      EXPECT_EQ(boxes[0].text, c.box);
+      continue;
+    }
+    EXPECT_EQ(sd("IMAGE000.OVL"), QByteArray(768, '\0'));
+    const QString log = form->RichEditLog->toPlainText();
+    if (c.logged.isEmpty())
+      EXPECT_TRUE(log.isEmpty()) << log.toStdString();
+    else
+      EXPECT_TRUE(log.contains(c.logged)) << log.toStdString();
+  }
+}
+
 TEST_F(BoardDataFilesTest, FailedBuildKeepsThePreviousSet) {
   writePicture("Data/Image/pic.bmp", Noise(96, 32, 9));
   animation("one.ovl", 1, 50);

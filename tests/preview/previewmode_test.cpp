@@ -5,11 +5,13 @@
 #include <QDir>
 #include <QEvent>
 #include <QImage>
+#include <QTextEdit>
 #include <QTableWidget>
 #include <QToolButton>
 
 #include <memory>
 
+#include "link/logreader.h"
 #include "preview/previewmessages.h"
 #include "preview/previewtimer.h"
 #include "preview/tformpreview.h"
@@ -109,6 +111,45 @@ TEST_F(PreviewModeTest, SwitchingTheModeOffInsideTheDoneHandlerRunsClean) {
   clock_->Advance(200);
   EXPECT_FALSE(main_->PreviewForms[0]);
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+TEST_F(PreviewModeTest, AnAnimationThatCannotBePlayedEndsAndIsNamedInTheLog) {
+  makeFolders({main_->Folders.VideoDir});
+  QByteArray noWholeFrame(40, '\0');  // a header of 4 frames of 6 x 2 modules, then 10 bytes
+  noWholeFrame[0] = 4;
+  noWholeFrame[2] = 6;
+  noWholeFrame[4] = 2;
+  QByteArray noModules(30 + 10 * 770, '\0');  // 10 frames of 0 x 2 modules
+  noModules[0] = 10;
+  noModules[4] = 2;
+  struct Case {
+    const char* what;
+    QByteArray bytes;
+  };
+  // The first is ten whole frames of the 6 x 2 board by its size, as the import takes it.
+  for (const Case& c : {Case{"7,680 bytes of zeros", QByteArray(7680, '\0')}, Case{"no whole frame", noWholeFrame},
+                        Case{"no modules", noModules}}) {
+    SCOPED_TRACE(c.what);
+    main_->RichEditLog->clear();
+    writeFile("Data/Video/bad.ovl", c.bytes);
+    gridRows({"bad.ovl", "b.bmp"});
+    previewOn();
+    const QStringList names = played(5000);
+    // The loop goes on past the damaged row, and again after the picture.
+    EXPECT_EQ(names.mid(0, 3), QStringList({"bad.ovl:0", "b.bmp:1", "bad.ovl:0"})) << names.join(' ').toStdString();
+    // One red line names the file, however often the row comes round.
+    std::vector<linktest::LogEntry> named;
+    for (const linktest::LogEntry& e : linktest::LogEntries(*main_))
+      if (e.text.contains("bad.ovl")) named.push_back(e);
+    EXPECT_EQ(named.size(), 1u);
+    for (const linktest::LogEntry& e : named) {
+      EXPECT_TRUE(e.text.endsWith("bad.ovl " + main_->LangText("Message31"))) << e.text.toStdString();
+      EXPECT_EQ(e.colour, QColor(Qt::red));
+    }
+    main_->SpeedButtonPreview->setChecked(false);
+    main_->SpeedButtonPreviewClick(main_->SpeedButtonPreview);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  }
 }
 
 TEST_F(PreviewModeTest, GridRowParse) {

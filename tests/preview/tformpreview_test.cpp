@@ -199,6 +199,34 @@ TEST_F(PreviewTest, TruncatedAnimationPlaysItsWholeFramesOnly) {
   EXPECT_FALSE(sent_.empty());
 }
 
+TEST_F(PreviewTest, AnAnimationThatCannotBePlayedHoldsADarkBoardAndEnds) {
+  picture("p.bmp");
+  testenv::ProgramFolderTest::writeFile("Data/Video/bad.ovl", QByteArray(7680, '\0'));
+  struct Case {
+    int stay;
+    int endsAfterMs;  // the animation's hold, at least a second
+  };
+  for (const Case c : {Case{3, 1500}, Case{0, 1000}, Case{5, 2500}}) {
+    SCOPED_TRACE(c.stay);
+    // A picture on the board before.
+    preview_->SetItemParams(1, row(3, "p.bmp", 0, 23, 0, 3));
+    preview_->ShowItem(1, 0, 0);
+    ASSERT_FALSE(preview_->PaintBox->Picture.isNull());
+    sent_.clear();
+    preview_->SetItemParams(1, row(4, "bad.ovl", 0, 0, 0, c.stay));
+    preview_->ShowItem(1, 0, 2);
+    EXPECT_TRUE(preview_->PaintBox->Picture.isNull());  // dark
+    EXPECT_FALSE(preview_->ImageTimer->enabled());
+    clock_->Advance(c.endsAfterMs - 1);
+    EXPECT_TRUE(sent_.empty());
+    clock_->Advance(1);
+    ASSERT_EQ(sent_.size(), 1u);
+    EXPECT_EQ(sent_[0].message, WM_PREVIEWDONE);
+    EXPECT_EQ(sent_[0].lParam, 2);
+    preview_->ShowItem(0, 0, 2);
+  }
+}
+
 TEST_F(PreviewTest, RepeatCountThreePlaysThreeTimesAndReportsOnce) {
   picture("p.bmp");
   main_->PreviewRepeatCount = 3;

@@ -11,6 +11,7 @@
 #include <QTableWidget>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTextEdit>
 #include <QTimer>
 
 #include <set>
@@ -18,6 +19,9 @@
 #include "platform/ansitext.h"
 #include "platform/bitmapfile.h"
 #include "platform/richtextfile.h"
+#include "preview/previewmessages.h"
+#include "preview/previewtimer.h"
+#include "preview/tformpreview.h"
 #include "schedule/contentimport.h"
 #include "schedule/gridcelleditor.h"
 #include "schedule/schedulecommands.h"
@@ -296,7 +300,7 @@ TEST_F(ContentImportTest, FilesAreTakenOnlyFromTheFolderOfTheirType) {
       {"text image elsewhere is passed over", 0, {"Data/Image/t.lag", "Data/Text/t.lag"}, "Data/Text" + m39,
        {"Info.01-", "t.lag"}},
       {"animation from the image folder", 4, {"Data/Image/v.ovl"}, "Data/Video" + m39, {"Info.01-"}},
-      {"picture of a spare kind", 7, {"Data/Image/p.bmp", "Data/Image/q.jpg"}, "", {"Spare03-p.bmp", "Spare03-q.jpg"}},
+      {"picture of a spare kind", 7, {"Data/Image/p.bmp", "Data/Image/q.jpg"}, "", {"p.bmp", "q.jpg"}},
       {"picture from the text folder in the picture dialog", 3, {"Data/Text/p.bmp"}, "Data/Image" + m39, {"Info.01-"}},
       {"text image from the text folder in the picture dialog", 3, {"Data/Text/t.lag"}, "", {"t.lag"}},
   };
@@ -325,6 +329,92 @@ TEST_F(ContentImportTest, FilesAreTakenOnlyFromTheFolderOfTheirType) {
       EXPECT_EQ(boxes[0].yesCaption, "Confirm");
     }
     testenv::TakeFileRequests();
+  }
+}
+
+// A picture of kind 3 or of a spare kind goes by its file name from the import to the board
+// files, the reopened schedule and the preview; a schedule saved with the spare kind's name
+// before its file name still finds its picture.
+TEST_F(ContentImportTest, SparePictureKindsPlayTheirPictureEverywhere) {
+  form->Settings.User.FileTypeCount[0] = 7;
+  struct Case {
+    const char* what;
+    int pick;               // the kind picked in the grid; -1: a schedule file written beforehand
+    int storedKind;         // the file's row
+    QByteArray storedName;
+    QString cell;           // Contents Name after reopening
+    bool green;             // shows q's green picture rather than p's red one
+  };
+  const std::vector<Case> cases = {
+      {"picture of kind 3", 3, 0, {}, "p.bmp", false},
+      {"picture of the spare kind 7", 7, 0, {}, "p.bmp", false},
+      {"kind 7 saved by an earlier import (the save keeps kind 3)", -1, 3, "Spare03-p.bmp", "Spare03-p.bmp", false},
+      {"kind 7 named after its kind", -1, 7, "Spare03-p.bmp", "Spare03-p.bmp", false},
+      {"named after the kind in the other language", -1, 3, testenv::cp949("예비문구03-p.bmp"),
+       QString::fromUtf8("예비문구03-p.bmp"), false},
+      {"kind 7 by its file name", -1, 7, "p.bmp", "p.bmp", false},
+      {"a picture whose own name begins like that", -1, 7, "Spare03-q.bmp", "Spare03-q.bmp", true},
+  };
+  QImage green(96, 32, QImage::Format_RGB32);
+  green.fill(Qt::green);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    picture("Data/Image/p.bmp");  // red
+    picture("Data/Image/q.bmp");
+    ASSERT_TRUE(BitmapFile::save(path("Data/Image/Spare03-q.bmp"), green));
+    const QString sch = path("Data/Sch/spare.sch");
+    QFile::remove(sch);
+    if (c.pick >= 0) {
+      newSchedule(1);
+      testenv::QueueFileChoices({path("Data/Image/p.bmp")});
+      pickKind(1, c.pick);
+      EXPECT_EQ(cell(1, 1), "p.bmp");
+      EXPECT_EQ(record(1).ContentKind, c.pick);
+      EXPECT_EQ(record(1).contentNameBytes(), "p.bmp");
+      testenv::QueueFileChoice(sch);
+      form->BSaveAsClick();
+      testenv::TakeFileRequests();
+    } else {
+      ScheduleRow row;
+      row.RowNumber = 1;
+      row.SendFlag = 1;
+      row.ContentKind = int8_t(c.storedKind);
+      row.setContentNameBytes(c.storedName);
+      row.Zones[0] = {0, 23, 1, 20, 2};
+      writeFile("Data/Sch/spare.sch", row.toBytes());
+    }
+    // The board files: the picture's frame, red plane first.
+    ASSERT_TRUE(form->MakeBoardDataFiles(sch));
+    const QByteArray frame = readFile("SD_Memory/IMAGE000.OVL");
+    ASSERT_EQ(frame.size(), 768);
+    EXPECT_EQ(frame.left(384).count(char(0xFF)), c.green ? 0 : 384);
+    EXPECT_EQ(frame.mid(384).count(char(0xFF)), c.green ? 384 : 0);
+
+    // Reopened: the row shows its name and nothing is missing.
+    form->RichEditLog->clear();
+    form->Run.ScheduleSaved = 1;
+    testenv::QueueFileChoice(sch);
+    form->BOpenClick();
+    testenv::TakeFileRequests();
+    ASSERT_EQ(form->Schedule.CurrentScheduleFile, sch);
+    EXPECT_EQ(cell(1, 1), c.cell);
+    EXPECT_FALSE(form->RichEditLog->toPlainText().contains(form->LangText("Message06")));
+
+    // The preview plays it from the schedule table and from the grid.
+    for (const ScheduleRow& row : {form->Schedule.ScheduleTable[0], PreviewRowOfGrid(*form, 1)}) {
+      VirtualClock clock;
+      TFormPreview preview(*form, form.get());
+      preview.SendToMain = [](uint32_t, intptr_t, intptr_t) {};
+      preview.SetItemParams(1, row);
+      preview.ShowItem(1, 0, 0);
+      EXPECT_TRUE(preview.ImageTimer->enabled());
+      EXPECT_TRUE(preview.StageBuilt);
+      if (!preview.StageBuilt) continue;
+      const QColor shown = preview.StageImage.pixelColor(4, 4);
+      EXPECT_EQ(shown.red() > 0, !c.green);
+      EXPECT_EQ(shown.green() > 0, c.green);
+    }
+    EXPECT_TRUE(testenv::TakeShownBoxes().empty());
   }
 }
 
