@@ -3,6 +3,9 @@
 // beside it; every write, the sync to the disk and the close are checked; only then is the
 // temporary file renamed over the old one. A full disk, a file-size limit or any other failure
 // is reported (the system's reason in *error) and leaves the old file byte for byte as it was.
+// A file that the process may not open for writing (made read-only by its user) is not
+// replaced: that is a failure like the others. Temporary files that earlier saves of the same
+// file left behind when they were killed ("<name>.<random>.tmp") are removed by the next save.
 #include <QByteArray>
 #include <QString>
 
