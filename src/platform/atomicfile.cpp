@@ -20,8 +20,6 @@ namespace {
 // How old a temporary file of the target must be before a later save removes it as a leftover.
 constexpr time_t kLeftoverAge = 5;
 
-QString systemReason(int code) { return QString::fromLocal8Bit(std::strerror(code)); }
-
 bool failed(QString* error, const QString& path, const QString& reason) {
   if (error) *error = QStringLiteral("Cannot write \"%1\": %2").arg(path, reason);
   return false;
@@ -38,20 +36,6 @@ int createTemporary(const QByteArray& target, QByteArray* tempPath, int* code) {
   }
   *code = errno;
   return -1;
-}
-
-bool writeAll(int fd, const char* data, qsizetype size, int* code) {
-  while (size > 0) {
-    const ssize_t n = ::write(fd, data, static_cast<size_t>(size));
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) {
-      *code = n < 0 ? errno : ENOSPC;
-      return false;
-    }
-    data += n;
-    size -= n;
-  }
-  return true;
 }
 
 // "<name>.<1 to 7 of 0-9 a-z>.tmp": the name createTemporary gives a temporary file of `name`.
@@ -101,6 +85,22 @@ void syncFolder(const QByteArray& folder) {
 
 }  // namespace
 
+QString systemReason(int code) { return QString::fromLocal8Bit(std::strerror(code)); }
+
+bool writeFully(int fd, const char* data, qsizetype size, int* code) {
+  while (size > 0) {
+    const ssize_t n = ::write(fd, data, static_cast<size_t>(size));
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      *code = n < 0 ? errno : ENOSPC;
+      return false;
+    }
+    data += n;
+    size -= n;
+  }
+  return true;
+}
+
 bool write(const QString& path, const QByteArray& bytes, QString* error) {
   // A link is followed: the file it names is replaced, the link stays.
   QFileInfo info(path);
@@ -133,7 +133,7 @@ bool write(const QString& path, const QByteArray& bytes, QString* error) {
   };
   struct stat old {};
   if (::stat(targetName.constData(), &old) == 0) check(::fchmod(fd, old.st_mode & 07777) == 0);
-  if (ok) ok = writeAll(fd, bytes.constData(), bytes.size(), &code);
+  if (ok) ok = writeFully(fd, bytes.constData(), bytes.size(), &code);
   if (ok) check(::fsync(fd) == 0);
   check(::close(fd) == 0);
   if (ok) check(::rename(tempPath.constData(), targetName.constData()) == 0);

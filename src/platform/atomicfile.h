@@ -13,4 +13,11 @@ namespace AtomicFile {
 
 bool write(const QString& path, const QByteArray& bytes, QString* error = nullptr);
 
+// For files written piece by piece (copies, frame files): writes all `size` bytes to an open
+// descriptor, going on after a write that the system cut short, so that a full disk ends in
+// the system's refusal and *code holds its reason (a short write by itself gives none).
+bool writeFully(int fd, const char* data, qsizetype size, int* code);
+// The system's text for an error code (errno).
+QString systemReason(int code);
+
 }  // namespace AtomicFile

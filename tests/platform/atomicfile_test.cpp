@@ -17,7 +17,6 @@
 #include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include "link/boardlistfile.h"
@@ -26,6 +25,7 @@
 #include "platform/inifile.h"
 #include "shell/paramblock.h"
 #include "shell/settings.h"
+#include "support/childprocess.h"
 #include "support/testenv.h"
 
 namespace {
@@ -41,47 +41,21 @@ struct ChildResult {
 // Runs the writer in a child process after `prepare` has set the child up (exit status 3 when
 // it could not).
 ChildResult runInChild(const std::function<bool()>& prepare, const Writer& writer, const QString& path) {
-  int fds[2];
-  if (::pipe(fds) != 0) return {};
-  const pid_t pid = ::fork();
-  if (pid == 0) {
-    ::close(fds[0]);
-    if (!prepare()) ::_exit(3);
+  const testenv::ChildRun run = testenv::RunInChild(prepare, [&] {
     QString error;
     const bool ok = writer(path, &error);
-    const QByteArray report = (ok ? QByteArray("1") : QByteArray("0")) + error.toUtf8();
-    const bool sent = ::write(fds[1], report.constData(), static_cast<size_t>(report.size())) == report.size();
-    ::_exit(sent ? 0 : 4);
-  }
-  ::close(fds[1]);
-  QByteArray report;
-  char buffer[512];
-  for (ssize_t n; (n = ::read(fds[0], buffer, sizeof buffer)) != 0;) {
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) break;
-    report.append(buffer, n);
-  }
-  ::close(fds[0]);
+    return (ok ? QByteArray("1") : QByteArray("0")) + error.toUtf8();
+  });
   ChildResult result;
-  int status = 0;
-  ::waitpid(pid, &status, 0);
-  result.status = WIFEXITED(status) ? WEXITSTATUS(status) : 100 + WTERMSIG(status);
-  result.returned = report.startsWith('1');
-  result.error = QString::fromUtf8(report.mid(1));
+  result.status = run.status;
+  result.returned = run.report.startsWith('1');
+  result.error = QString::fromUtf8(run.report.mid(1));
   return result;
 }
 
 // Runs the writer in a child process whose files may grow to `limit` bytes at most.
 ChildResult runLimited(rlim_t limit, const Writer& writer, const QString& path) {
-  return runInChild(
-      [limit] {
-        std::signal(SIGXFSZ, SIG_IGN);
-        rlimit r{};
-        ::getrlimit(RLIMIT_FSIZE, &r);
-        r.rlim_cur = limit;
-        return ::setrlimit(RLIMIT_FSIZE, &r) == 0;
-      },
-      writer, path);
+  return runInChild(testenv::FileSizeLimit(limit), writer, path);
 }
 
 Writer bytesOfSize(qsizetype size) {
@@ -304,15 +278,7 @@ TEST_F(SavedFiles, TheNextSaveRemovesTheTemporaryFilesOfKilledSaves) {
   // A save killed in the middle of its write (by the file-size limit's signal) leaves its
   // temporary file behind.
   writeFile("Sys/target", "old");
-  const ChildResult killed = runInChild(
-      [] {
-        const rlimit noCore{0, 0};
-        rlimit r{};
-        ::getrlimit(RLIMIT_FSIZE, &r);
-        r.rlim_cur = 4096;
-        return ::setrlimit(RLIMIT_CORE, &noCore) == 0 && ::setrlimit(RLIMIT_FSIZE, &r) == 0;
-      },
-      bytesOfSize(10000), path("Sys/target"));
+  const ChildResult killed = runInChild(testenv::FileSizeLimit(4096, true), bytesOfSize(10000), path("Sys/target"));
   EXPECT_EQ(killed.status, 100 + SIGXFSZ);
   const QStringList left = QDir(path("Sys")).entryList({"target.*.tmp"}, QDir::Files | QDir::Hidden);
   ASSERT_EQ(left.size(), 1);
