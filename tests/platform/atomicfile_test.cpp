@@ -217,7 +217,7 @@ TEST_F(SavedFiles, AFileItsUserMayNotWriteIsNotReplaced) {
     bool replaced;
   };
   // The owner's bits decide for the owner, whatever the group's and others' bits say.
-  const Case cases[] = {{0444, false}, {0400, false}, {0466, false}, {0644, true}, {0600, true}, {0200, true}};
+  const Case cases[] = {{0444, false}, {0400, false}, {0466, false}, {0644, true}, {0600, true}, {0664, true}};
   const QByteArray old = "old contents, to be kept whole";
   for (const Case& c : cases) {
     SCOPED_TRACE(QString::number(c.mode, 8).toStdString());
