@@ -19,6 +19,7 @@
 #include "boardfiles/foldertree.h"
 #include "boardfiles/framecompose.h"
 #include "boardfiles/schedblockfile.h"
+#include "platform/atomicfile.h"
 #include "schedule/picturefile.h"
 #include "schedule/schedulefile.h"
 #include "shell/messageform.h"
@@ -96,23 +97,26 @@ bool KoreanTexts(const TFormMain& form) {
   return form.Settings.Main.Lang.compare(QLatin1String("korea"), Qt::CaseInsensitive) == 0;
 }
 
-// Copies a file byte for byte into a new file, synced before it is closed.
+// Copies a file byte for byte into a new file, synced before it is closed. A failure names the
+// system's reason (a full disk included).
 bool CopyFileBytes(const QString& source, const QString& copy, QString* error) {
   QFile in(source), out(copy);
-  auto fail = [&](const QFile& f) {
-    *error = QStringLiteral("Cannot copy \"%1\" to \"%2\": %3").arg(source, copy, f.errorString());
+  auto failWith = [&](const QString& reason) {
+    *error = QStringLiteral("Cannot copy \"%1\" to \"%2\": %3").arg(source, copy, reason);
     return false;
   };
+  auto fail = [&](const QFile& f) { return failWith(f.errorString()); };
   if (!in.open(QIODevice::ReadOnly)) return fail(in);
-  if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate)) return fail(out);
+  if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered)) return fail(out);
   QByteArray chunk(1 << 20, Qt::Uninitialized);
+  int code = 0;
   for (;;) {
     const qint64 n = in.read(chunk.data(), chunk.size());
     if (n < 0) return fail(in);
     if (n == 0) break;
-    if (out.write(chunk.constData(), n) != n) return fail(out);
+    if (!AtomicFile::writeFully(out.handle(), chunk.constData(), n, &code)) return failWith(AtomicFile::systemReason(code));
   }
-  if (!out.flush() || ::fsync(out.handle()) != 0) return fail(out);
+  if (::fsync(out.handle()) != 0) return failWith(AtomicFile::systemReason(errno));
   out.close();
   return out.error() == QFileDevice::NoError || fail(out);
 }

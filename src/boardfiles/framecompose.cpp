@@ -5,9 +5,11 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 #include <numeric>
 
+#include "platform/atomicfile.h"
 #include "platform/bitmapfile.h"
 #include "platform/jpegfile.h"
 #include "textimage/filenames.h"
@@ -26,7 +28,8 @@ bool FrameFileSet::Open(const QString& folder, const QString& mainName, bool div
                         QString* error) {
   auto create = [&](std::unique_ptr<QFile>& slot, const QString& name) {
     slot = std::make_unique<QFile>(folder + "/" + name);
-    if (slot->open(QIODevice::WriteOnly | QIODevice::Truncate)) return true;
+    // Unbuffered: each write reaches the system at once, which says why when it refuses.
+    if (slot->open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered)) return true;
     error_ = QStringLiteral("Cannot create \"%1\": %2").arg(slot->fileName(), slot->errorString());
     return false;
   };
@@ -54,8 +57,9 @@ QFile* FrameFileSet::fileOf(FrameTarget target) {
   }
 }
 
-bool FrameFileSet::fail(const QFile& file) {
-  if (error_.isEmpty()) error_ = QStringLiteral("Cannot write \"%1\": %2").arg(file.fileName(), file.errorString());
+bool FrameFileSet::fail(const QFile& file, const QString& reason) {
+  if (error_.isEmpty())
+    error_ = QStringLiteral("Cannot write \"%1\": %2").arg(file.fileName(), reason.isEmpty() ? file.errorString() : reason);
   return false;
 }
 
@@ -65,9 +69,10 @@ bool FrameFileSet::Append(FrameTarget target, const uint8_t* red, const uint8_t*
     if (error_.isEmpty()) error_ = QStringLiteral("A frame file is not open.");
     return false;
   }
-  if (file->write(reinterpret_cast<const char*>(red), planeBytes) != planeBytes ||
-      file->write(reinterpret_cast<const char*>(green), planeBytes) != planeBytes)
-    return fail(*file);
+  int code = 0;
+  if (!AtomicFile::writeFully(file->handle(), reinterpret_cast<const char*>(red), planeBytes, &code) ||
+      !AtomicFile::writeFully(file->handle(), reinterpret_cast<const char*>(green), planeBytes, &code))
+    return fail(*file, AtomicFile::systemReason(code));
   return true;
 }
 
@@ -77,7 +82,7 @@ bool FrameFileSet::Close() {
     QFile* file = slot->get();
     if (!file || !file->isOpen()) continue;
     // The set replaces the board's files as a whole: each file is on the disk before it does.
-    if (!file->flush() || ::fsync(file->handle()) != 0) ok = fail(*file) && ok;
+    if (::fsync(file->handle()) != 0) ok = fail(*file, AtomicFile::systemReason(errno)) && ok;
     file->close();
     if (file->error() != QFileDevice::NoError) ok = fail(*file) && ok;
     slot->reset();

@@ -56,7 +56,8 @@ class FrameFileSet {
 
  private:
   QFile* fileOf(FrameTarget target);
-  bool fail(const QFile& file);
+  // Keeps the first failure: the file and the reason given (else the file's own error text).
+  bool fail(const QFile& file, const QString& reason = QString());
 
   std::unique_ptr<QFile> main_, lower_;
   std::array<std::unique_ptr<QFile>, kMaxDivisions> divisions_;

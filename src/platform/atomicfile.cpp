@@ -6,7 +6,10 @@
 
 #include <cerrno>
 #include <cstring>
+#include <ctime>
+#include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -14,7 +17,8 @@ namespace AtomicFile {
 
 namespace {
 
-QString systemReason(int code) { return QString::fromLocal8Bit(std::strerror(code)); }
+// How old a temporary file of the target must be before a later save removes it as a leftover.
+constexpr time_t kLeftoverAge = 5;
 
 bool failed(QString* error, const QString& path, const QString& reason) {
   if (error) *error = QStringLiteral("Cannot write \"%1\": %2").arg(path, reason);
@@ -34,7 +38,56 @@ int createTemporary(const QByteArray& target, QByteArray* tempPath, int* code) {
   return -1;
 }
 
-bool writeAll(int fd, const char* data, qsizetype size, int* code) {
+// "<name>.<1 to 7 of 0-9 a-z>.tmp": the name createTemporary gives a temporary file of `name`.
+bool isTemporaryOf(const char* entry, const QByteArray& name) {
+  const size_t length = std::strlen(entry);
+  const size_t head = size_t(name.size()) + 1, tail = 4;
+  if (length < head + 1 + tail || length > head + 7 + tail) return false;
+  if (std::memcmp(entry, name.constData(), size_t(name.size())) != 0 || entry[name.size()] != '.') return false;
+  if (std::memcmp(entry + length - tail, ".tmp", tail) != 0) return false;
+  for (size_t i = head; i < length - tail; ++i)
+    if (!((entry[i] >= '0' && entry[i] <= '9') || (entry[i] >= 'a' && entry[i] <= 'z'))) return false;
+  return true;
+}
+
+// Temporary files that earlier saves of the target left beside it when they were killed before
+// their rename. A save still under way holds a lock on its temporary file until the rename, so
+// that one is left alone; a file younger than kLeftoverAge is left alone too, because a save
+// takes its lock just after it has created the file.
+void removeLeftovers(const QByteArray& folder, const QByteArray& name) {
+  const int dirFd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dirFd < 0) return;
+  DIR* dir = ::fdopendir(dirFd);
+  if (!dir) {
+    ::close(dirFd);
+    return;
+  }
+  const time_t now = std::time(nullptr);
+  while (const dirent* entry = ::readdir(dir)) {
+    if (!isTemporaryOf(entry->d_name, name)) continue;
+    struct stat st {};
+    if (::fstatat(dirFd, entry->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(st.st_mode)) continue;
+    if (now - st.st_mtime < kLeftoverAge) continue;
+    const int fd = ::openat(dirFd, entry->d_name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) continue;
+    if (::flock(fd, LOCK_EX | LOCK_NB) == 0) ::unlinkat(dirFd, entry->d_name, 0);
+    ::close(fd);
+  }
+  ::closedir(dir);
+}
+
+void syncFolder(const QByteArray& folder) {
+  const int fd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return;
+  ::fsync(fd);  // the rename has happened; a folder that cannot be synced changes nothing
+  ::close(fd);
+}
+
+}  // namespace
+
+QString systemReason(int code) { return QString::fromLocal8Bit(std::strerror(code)); }
+
+bool writeFully(int fd, const char* data, qsizetype size, int* code) {
   while (size > 0) {
     const ssize_t n = ::write(fd, data, static_cast<size_t>(size));
     if (n < 0 && errno == EINTR) continue;
@@ -48,15 +101,6 @@ bool writeAll(int fd, const char* data, qsizetype size, int* code) {
   return true;
 }
 
-void syncFolder(const QByteArray& folder) {
-  const int fd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return;
-  ::fsync(fd);  // the rename has happened; a folder that cannot be synced changes nothing
-  ::close(fd);
-}
-
-}  // namespace
-
 bool write(const QString& path, const QByteArray& bytes, QString* error) {
   // A link is followed: the file it names is replaced, the link stays.
   QFileInfo info(path);
@@ -64,11 +108,20 @@ bool write(const QString& path, const QByteArray& bytes, QString* error) {
   info = QFileInfo(target);
   if (info.isDir()) return failed(error, path, QStringLiteral("it is a folder"));
   const QByteArray targetName = QFile::encodeName(target);
+  // A file is replaced only where it could be opened for writing: one the user has made
+  // read-only stays as it is (the kernel decides for the effective user, so root may).
+  if (::faccessat(AT_FDCWD, targetName.constData(), W_OK, AT_EACCESS) != 0 && errno != ENOENT)
+    return failed(error, path, systemReason(errno));
+  removeLeftovers(QFile::encodeName(info.absolutePath()), QFile::encodeName(info.fileName()));
 
   QByteArray tempPath;
   int code = 0;
   const int fd = createTemporary(targetName, &tempPath, &code);
   if (fd < 0) return failed(error, path, systemReason(code));
+  // Held until the rename (by a second descriptor of the same open file, which outlives the
+  // checked close): another save of this target sees that this file is not a leftover.
+  ::flock(fd, LOCK_EX | LOCK_NB);
+  const int lockFd = ::fcntl(fd, F_DUPFD_CLOEXEC, 0);
 
   bool ok = true;
   // Each step runs only while the ones before it succeeded; the first failure's reason is kept.
@@ -80,14 +133,13 @@ bool write(const QString& path, const QByteArray& bytes, QString* error) {
   };
   struct stat old {};
   if (::stat(targetName.constData(), &old) == 0) check(::fchmod(fd, old.st_mode & 07777) == 0);
-  if (ok) ok = writeAll(fd, bytes.constData(), bytes.size(), &code);
+  if (ok) ok = writeFully(fd, bytes.constData(), bytes.size(), &code);
   if (ok) check(::fsync(fd) == 0);
   check(::close(fd) == 0);
   if (ok) check(::rename(tempPath.constData(), targetName.constData()) == 0);
-  if (!ok) {
-    ::unlink(tempPath.constData());
-    return failed(error, path, systemReason(code));
-  }
+  if (!ok) ::unlink(tempPath.constData());
+  if (lockFd >= 0) ::close(lockFd);
+  if (!ok) return failed(error, path, systemReason(code));
   syncFolder(QFile::encodeName(info.absolutePath()));
   return true;
 }

@@ -6,11 +6,13 @@ namespace firmware {
 
 int BlockSize(int packetKind) { return packetKind != 0 ? 1024 : 512; }
 
+bool TooManyBlocks(qsizetype fileSize, int blockSize) {
+  return blockSize > 0 && (fileSize + blockSize - 1) / blockSize > kMaxBlocks;
+}
+
 std::optional<int> BlockCount(qsizetype fileSize, int blockSize) {
-  if (fileSize < kHeaderSize || blockSize <= 0) return std::nullopt;
-  const qsizetype n = (fileSize + blockSize - 1) / blockSize;
-  if (n > kMaxBlocks) return std::nullopt;
-  return static_cast<int>(n);
+  if (fileSize < kHeaderSize || blockSize <= 0 || TooManyBlocks(fileSize, blockSize)) return std::nullopt;
+  return static_cast<int>((fileSize + blockSize - 1) / blockSize);
 }
 
 bool IsSendable(const QByteArray& image, int blockSize) { return BlockCount(image.size(), blockSize).has_value(); }

@@ -22,6 +22,8 @@ int BlockSize(int packetKind);
 // The number of blocks of a file (the last one may be short); nothing when the file has no
 // whole header or needs more blocks than the 16-bit count holds.
 std::optional<int> BlockCount(qsizetype fileSize, int blockSize);
+// True when a file of this size needs more blocks than the 16-bit count holds.
+bool TooManyBlocks(qsizetype fileSize, int blockSize);
 // True when the file can be sent: a whole header and a block count that fits.
 bool IsSendable(const QByteArray& image, int blockSize);
 

@@ -27,6 +27,15 @@ namespace {
 
 const QStringList kBaudRates{"2400", "4800", "9600", "19200", "38400", "57600", "115200"};
 
+// Shows a port in an editable port list: its entry when the list has one, else the name itself
+// as the box's text (a pseudo-terminal, a device path, an adapter that is unplugged), so that
+// storing the box's text keeps it. Without a name the first entry is chosen.
+void ShowPort(QComboBox* box, const QString& port) {
+  const int entry = port.isEmpty() ? 0 : box->findText(port);
+  box->setCurrentIndex(entry);
+  if (entry < 0) box->setEditText(port);
+}
+
 }  // namespace
 
 QStringList PortListEntries(const QStringList& systemPorts) {
@@ -177,10 +186,9 @@ void TFormComPort::FormCreate() {
   if (form_.CdmaMode()) rbCDMA->setChecked(true);
   eModemNum->setText(form_.CdmaModemNumber);
   eSendNum->setText(form_.CdmaSendNumber);
-  // 6.
+  // 6. A stored port that the system does not list stays the box's text.
   EnumerateSerialPorts();
-  const int port = ComBox1->findText(m.PortUse1);
-  ComBox1->setCurrentIndex(port >= 0 ? port : 0);
+  ShowPort(ComBox1, m.PortUse1);
   // 7.
   cbQIRA->clear();
   for (int n = 0; n <= 31; ++n) cbQIRA->addItem(QStringLiteral("QIRA %1").arg(n, 2, 10, QLatin1Char('0')));
@@ -207,17 +215,19 @@ void TFormComPort::rbLANClick() {
 }
 
 void TFormComPort::EnumerateSerialPorts() {
+  // The list is read again; the port each box shows stays shown, listed or not.
   const QStringList system = SystemPorts ? SystemPorts() : QStringList();
+  const QString linkPort = ComBox1->currentText();
   const QString modemPort = CDMAComBox->currentText();
   ComBox1->clear();
   CDMAComBox->clear();
   ComBox1->addItems(PortListEntries(system));
-  ComBox1->setCurrentIndex(0);
+  ShowPort(ComBox1, linkPort);
   if (system.isEmpty()) {
     CDMAComBox->setEditText(modemPort);  // no ports: the modem list stays empty and keeps its text
   } else {
     CDMAComBox->addItems(PortListEntries(system));
-    CDMAComBox->setCurrentIndex(0);
+    ShowPort(CDMAComBox, modemPort);
   }
 }
 

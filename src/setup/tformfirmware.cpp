@@ -85,6 +85,7 @@ void TFormFirmware::BuildControls() {
   TeLabel2->setText(QStringLiteral("Firmware Information :"));
   Label2 = Make<QLabel>(this, "Label2", QRect(36, 118, 400, 44));
   Label2->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  Label2->setWordWrap(true);  // a refusal's reason may be longer than a line
   for (QLabel* bold : {TeLabel1, TeLabel2}) {
     QFont f = bold->font();
     f.setBold(true);
@@ -116,10 +117,23 @@ void TFormFirmware::BuildControls() {
 
 QString TFormFirmware::FileName() const { return FirmwarePath; }
 
+QString TFormFirmware::TooLargeText(const QFileInfo& file) const {
+  const int blockSize = firmware::BlockSize(form_.Settings.Main.PacketKind);
+  if (!file.isFile() || !firmware::TooManyBlocks(file.size(), blockSize)) return QString();
+  const bool korean = form_.Settings.Main.Lang.compare(QLatin1String("korea"), Qt::CaseInsensitive) == 0;
+  return korean ? QStringLiteral("파일이 너무 큽니다: %1바이트 블록 65,535개를 넘습니다.").arg(blockSize)
+                : QStringLiteral("File too large: more than 65,535 blocks of %1 bytes.").arg(blockSize);
+}
+
 void TFormFirmware::FormCreate() {
-  const std::optional<QByteArray> bytes = ReadWhole(FirmwarePath);
-  const bool empty = QFileInfo::exists(FirmwarePath) && QFileInfo(FirmwarePath).size() == 0;
-  if (bytes && firmware::TypeOf(*bytes) >= 0) {
+  const QFileInfo file(FirmwarePath);
+  const QString tooLarge = TooLargeText(file);
+  // A file too large to count is readable: it says so, and is not read whole.
+  const std::optional<QByteArray> bytes = tooLarge.isEmpty() ? ReadWhole(FirmwarePath) : std::nullopt;
+  const bool empty = file.exists() && file.size() == 0;
+  if (!tooLarge.isEmpty()) {
+    Label2->setText(file.fileName() + " " + tooLarge);
+  } else if (bytes && firmware::TypeOf(*bytes) >= 0) {
     image_ = *bytes;
     FirmwareType = firmware::TypeOf(image_);
     Label1->clear();
@@ -247,6 +261,12 @@ bool TFormFirmware::SendBlocks(const CommandTarget& t, const QString& prefix, bo
 
 void TFormFirmware::DataTransferClick() {
   const QString name = FileName();
+  const QString tooLarge = TooLargeText(QFileInfo(name));
+  if (!tooLarge.isEmpty()) {
+    const QString text = name + " " + tooLarge;
+    ShowFileNotice(text, static_cast<int>(text.size()) - 2);
+    return;
+  }
   const QString unreadable = name + " " + form_.LangText("Message31");
   const std::optional<QByteArray> bytes = ReadWhole(name);
   const int blockSize = firmware::BlockSize(form_.Settings.Main.PacketKind);

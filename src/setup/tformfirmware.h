@@ -11,6 +11,7 @@
 #include <set>
 
 class QComboBox;
+class QFileInfo;
 class QLabel;
 class QPushButton;
 class QWidget;
@@ -53,6 +54,9 @@ class TFormFirmware : public QDialog {
   bool SendBlocks(const CommandTarget& target, const QString& prefix, bool showError, const QByteArray& image,
                   const QString& logText);
   void ShowFileNotice(const QString& text, int widthChars);
+  // Why the file cannot be sent although it can be read: more blocks of the current packet size
+  // than the 16-bit block count holds. Empty for any other file.
+  QString TooLargeText(const QFileInfo& file) const;
   QString FileName() const;
 
   TFormMain& form_;

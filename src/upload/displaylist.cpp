@@ -39,6 +39,34 @@ QByteArray Segment(const QByteArray& payload, int m, int count, int packetSize) 
   return segment;
 }
 
+namespace {
+
+int64_t SdFileBlocks(const TFormMain& f, const QString& name, int packetSize) {
+  const QFileInfo file(f.Folders.AppDir + f.Folders.SdMemoryDir + "/" + name);
+  return file.isFile() ? upload::FileBlockCount(file.size(), packetSize) : 0;
+}
+
+}  // namespace
+
+int64_t RunningBlockCount(const TFormMain& f, bool withFrameFile) {
+  const int packetSize = PacketSizeOf(f.Settings.Main.PacketKind);
+  int64_t blocks = withFrameFile ? SdFileBlocks(f, BlockFileName(0), packetSize) : 0;
+  int copy = 0;
+  for (const ScheduleRow& row : ScheduleRowsOf(f))
+    if (row.ContentKind == ContentKind::VideoImage && row.SendFlag != 0)
+      blocks += SdFileBlocks(f, BlockFileName(++copy), packetSize);
+  return blocks;
+}
+
+bool FitsRunningNumbers(TFormMain& f, bool withFrameFile, const QString& prefix) {
+  if (RunningBlockCount(f, withFrameFile) <= upload::kMaxBlocksInSequence) return true;
+  f.AddCommLog(prefix,
+               f.LangText("LogMessage65") + "(" + FileNames::NamePart(f.Settings.Main.BlockImageFileName[0]) + ") [FAIL]",
+               Qt::red);
+  ShowRefusal(f, f.LangText("Message43") + " " + f.LangText("Message44"));
+  return false;
+}
+
 }  // namespace displaylist
 
 namespace {
@@ -147,6 +175,7 @@ UploadOutcome DisplayListRun::Run() {
     ShowNotice(tooLarge);
     return UploadOutcome::Failed;
   }
+  if (!displaylist::FitsRunningNumbers(f_, main.SendInforImage >= 1, prefix_)) return UploadOutcome::Failed;
   // Pages and animations of the rebuilt list; a missing layout adds no page.
   BlockScanResult scanned = ScanScheduleForBlock(ScheduleRowsOf(f_), RowLayoutReaderOf(f_),
                                                  f_.Folders.AppDir + f_.Folders.VideoDir, packetSize_,

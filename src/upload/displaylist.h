@@ -30,6 +30,14 @@ int SegmentCount(int64_t length, int packetSize);
 // last segment carries length mod packetSize bytes (packetSize when that is 0) from its place.
 QByteArray Segment(const QByteArray& payload, int m, int count, int packetSize);
 
+// The running block numbers that a send of the rebuilt list needs: the blocks of BLOCK000.OVL
+// (when the block frame file is sent) and of every copy that is sent, as the files in SD_Memory
+// are now (a missing file counts none).
+int64_t RunningBlockCount(const TFormMain& form, bool withFrameFile);
+// Running block numbers (and the copies' first packets) travel in 16 bits: true when the send
+// fits them; otherwise the list's red line and the schedule upload's refusal box, and false.
+bool FitsRunningNumbers(TFormMain& form, bool withFrameFile, const QString& prefix);
+
 }  // namespace displaylist
 
 // Sends the rebuilt list to one open link (boardIndex names the board of the list whose name

@@ -97,6 +97,8 @@ void TFormQIRAImage::BtnSendClick() {
   const std::optional<TargetPlan> plan = PrepareTargets(f, {CBDisplay->currentIndex(), CBDisplay->currentText()},
                                                         {QString(), f.LangText("LogMessage65")});
   if (!plan) return;
+  // Refused before any board is stopped (the block frame file is sent from here).
+  if (!displaylist::FitsRunningNumbers(f, true, QString())) return;
 
   f.Schedule.SendInforImageFlags = 1;
   f.Settings.Main.SendInforImage = 1;

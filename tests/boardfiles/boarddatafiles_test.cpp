@@ -16,6 +16,7 @@
 #include "platform/bitmapfile.h"
 #include "schedule/schedulefile.h"
 #include "shell/tformmain.h"
+#include "support/childprocess.h"
 #include "support/testenv.h"
 #include "textimage/textimagelayout.h"
 
@@ -429,6 +430,40 @@ TEST_F(BoardDataFilesTest, TooManyAnimationRowsAreRefused) {
   EXPECT_FALSE(form->MakeBoardDataFiles(path("Data/Sch/none.sch")));
   EXPECT_TRUE(testenv::TakeShownBoxes()[0].text.contains("1000"));
   EXPECT_TRUE(sdEntries().isEmpty());
+}
+
+// A disk that fills up during the build (a file-size limit in a child process, whose writes
+// then fail as on a full disk): the log names the file and the system's reason.
+TEST_F(BoardDataFilesTest, AFullDiskIsReportedWithTheSystemsReason) {
+  writePicture("Data/Image/pic.bmp", Noise(96, 32, 15));
+  animation("big.ovl", 1, 100000);
+  struct Case {
+    const char* what;
+    int kind;
+    QByteArray name;
+    rlim_t limit;
+    QString file;
+  };
+  const Case cases[] = {
+      {"animation copy, cut short", 4, "big.ovl", 65536, "MOVIE000.OVL"},
+      {"animation copy, nothing written", 4, "big.ovl", 0, "MOVIE000.OVL"},
+      {"frame file, cut short", 3, "pic.bmp", 500, "IMAGE000.OVL"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    form->Schedule.ScheduleRowCount = 0;
+    addRow(c.kind, c.name);
+    const QString schedule = saveSchedule();
+    const testenv::ChildRun run = testenv::RunInChild(testenv::FileSizeLimit(c.limit), [&] {
+      const bool built = form->MakeBoardDataFiles(schedule);
+      return QByteArray(built ? "1" : "0") + form->RichEditLog->toPlainText().toUtf8();
+    });
+    ASSERT_EQ(run.status, 0);
+    const QString log = QString::fromUtf8(run.report.mid(1));
+    EXPECT_TRUE(run.report.startsWith('0'));
+    EXPECT_TRUE(log.contains(c.file + "\": File too large [FAIL]")) << log.toStdString();
+    EXPECT_FALSE(log.contains("Unknown error")) << log.toStdString();
+  }
 }
 
 TEST_F(BoardDataFilesTest, NoTemporaryCopiesInUserFolders) {

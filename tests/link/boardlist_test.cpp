@@ -475,6 +475,29 @@ TEST_F(SignInputTest, OneBoardDisablesTheNavigation) {
   EXPECT_EQ(d->ComBox1->currentText(), "COM2");  // the refill keeps the text
 }
 
+// A port the system does not list (a pseudo-terminal, an unplugged adapter) stays the row's port;
+// a row of another link kind does not take it over.
+TEST_F(SignInputTest, APortThatIsNotListedIsKept) {
+  list->Grid.row(1)[ColComOrIp] = "/dev/orvelkam-pts-7";
+  auto d = open(1);
+  EXPECT_EQ(d->ComBox1->currentText(), "/dev/orvelkam-pts-7");
+  d->ComBox1DropDown();
+  EXPECT_EQ(d->ComBox1->currentText(), "/dev/orvelkam-pts-7");
+  d->BApplyClick();
+  EXPECT_EQ(list->Grid.cell(1, ColComOrIp), "/dev/orvelkam-pts-7");
+
+  // The LAN row shows the list's first port; switched to serial, that is what it takes.
+  d->BNextClick();
+  ASSERT_GT(d->ComBox1->count(), 0);
+  EXPECT_EQ(d->ComBox1->currentText(), d->ComBox1->itemText(0));
+  d->rbSerial->setChecked(true);
+  d->rbSerialClick();
+  d->BApplyClick();
+  EXPECT_EQ(list->Grid.cell(2, ColComOrIp), d->ComBox1->itemText(0));
+  d->BFirstClick();
+  EXPECT_EQ(d->ComBox1->currentText(), "/dev/orvelkam-pts-7");
+}
+
 }  // namespace
 
 namespace {

@@ -10,8 +10,13 @@
 #include <functional>
 
 #include <csignal>
+#include <ctime>
+#include <fcntl.h>
+#include <grp.h>
+#include <pwd.h>
+#include <sys/file.h>
 #include <sys/resource.h>
-#include <sys/wait.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "link/boardlistfile.h"
@@ -20,6 +25,7 @@
 #include "platform/inifile.h"
 #include "shell/paramblock.h"
 #include "shell/settings.h"
+#include "support/childprocess.h"
 #include "support/testenv.h"
 
 namespace {
@@ -32,40 +38,24 @@ struct ChildResult {
   int status = -1;        // the child's exit status
 };
 
-// Runs the writer in a child process whose files may grow to `limit` bytes at most.
-ChildResult runLimited(rlim_t limit, const Writer& writer, const QString& path) {
-  int fds[2];
-  if (::pipe(fds) != 0) return {};
-  const pid_t pid = ::fork();
-  if (pid == 0) {
-    ::close(fds[0]);
-    std::signal(SIGXFSZ, SIG_IGN);
-    rlimit r{};
-    ::getrlimit(RLIMIT_FSIZE, &r);
-    r.rlim_cur = limit;
-    if (::setrlimit(RLIMIT_FSIZE, &r) != 0) ::_exit(3);
+// Runs the writer in a child process after `prepare` has set the child up (exit status 3 when
+// it could not).
+ChildResult runInChild(const std::function<bool()>& prepare, const Writer& writer, const QString& path) {
+  const testenv::ChildRun run = testenv::RunInChild(prepare, [&] {
     QString error;
     const bool ok = writer(path, &error);
-    const QByteArray report = (ok ? QByteArray("1") : QByteArray("0")) + error.toUtf8();
-    const bool sent = ::write(fds[1], report.constData(), static_cast<size_t>(report.size())) == report.size();
-    ::_exit(sent ? 0 : 4);
-  }
-  ::close(fds[1]);
-  QByteArray report;
-  char buffer[512];
-  for (ssize_t n; (n = ::read(fds[0], buffer, sizeof buffer)) != 0;) {
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) break;
-    report.append(buffer, n);
-  }
-  ::close(fds[0]);
+    return (ok ? QByteArray("1") : QByteArray("0")) + error.toUtf8();
+  });
   ChildResult result;
-  int status = 0;
-  ::waitpid(pid, &status, 0);
-  result.status = WIFEXITED(status) ? WEXITSTATUS(status) : 100 + WTERMSIG(status);
-  result.returned = report.startsWith('1');
-  result.error = QString::fromUtf8(report.mid(1));
+  result.status = run.status;
+  result.returned = run.report.startsWith('1');
+  result.error = QString::fromUtf8(run.report.mid(1));
   return result;
+}
+
+// Runs the writer in a child process whose files may grow to `limit` bytes at most.
+ChildResult runLimited(rlim_t limit, const Writer& writer, const QString& path) {
+  return runInChild(testenv::FileSizeLimit(limit), writer, path);
 }
 
 Writer bytesOfSize(qsizetype size) {
@@ -165,6 +155,172 @@ TEST_F(ShortFileSystem, KeepsTheModeOfTheFileItReplaces) {
   ASSERT_TRUE(AtomicFile::write(path("Sys/mode"), "new"));
   EXPECT_EQ(readFile("Sys/mode"), "new");
   EXPECT_EQ(QFile::permissions(path("Sys/mode")), before);
+}
+
+// ---------------------------------------------------------------- read-only files
+
+// The user the read-only checks write as: the tests' own user, or "nobody" when they run as
+// root, because root may write any file and its saves replace read-only files as its writes
+// would have overwritten them.
+struct WritingUser {
+  uid_t uid = ::geteuid();
+  gid_t gid = ::getegid();
+  bool drop = false;
+  WritingUser() {
+    if (uid != 0) return;
+    const passwd* nobody = ::getpwnam("nobody");
+    uid = nobody ? nobody->pw_uid : 65534;
+    gid = nobody ? nobody->pw_gid : 65534;
+    drop = true;
+  }
+  bool become() const {
+    if (!drop) return true;
+    return ::setgroups(0, nullptr) == 0 && ::setresgid(gid, gid, gid) == 0 && ::setresuid(uid, uid, uid) == 0;
+  }
+};
+
+class SavedFiles : public testenv::ProgramFolderTest {
+ protected:
+  void SetUp() override {
+    testenv::ProgramFolderTest::SetUp();
+    QDir().mkpath(path("Shared"));
+    if (user_.drop) {
+      // The writing user reaches the folder and may create files in it, as in its own folder.
+      for (const QString& folder : {QFileInfo(home() + "..").absoluteFilePath(), home()})
+        ::chmod(QFile::encodeName(folder).constData(), 0711);
+      ::chmod(QFile::encodeName(path("Shared")).constData(), 0777);
+    }
+  }
+  // Shared/<name> with `bytes`, owned by the writing user, with `mode`.
+  void sharedFile(const QString& name, const QByteArray& bytes, mode_t mode) {
+    writeFile("Shared/" + name, bytes);
+    const QByteArray file = QFile::encodeName(path("Shared/" + name));
+    if (user_.drop) {
+      ASSERT_EQ(::chown(file.constData(), user_.uid, user_.gid), 0);
+    }
+    ASSERT_EQ(::chmod(file.constData(), mode), 0);
+  }
+  mode_t modeOf(const QString& name) const {
+    struct stat st {};
+    ::stat(QFile::encodeName(path("Shared/" + name)).constData(), &st);
+    return st.st_mode & 07777;
+  }
+  ChildResult runAsUser(const Writer& writer, const QString& target) {
+    return runInChild([this] { return user_.become(); }, writer, target);
+  }
+  WritingUser user_;
+};
+
+TEST_F(SavedFiles, AFileItsUserMayNotWriteIsNotReplaced) {
+  struct Case {
+    mode_t mode;
+    bool replaced;
+  };
+  // The owner's bits decide for the owner, whatever the group's and others' bits say.
+  const Case cases[] = {{0444, false}, {0400, false}, {0466, false}, {0644, true}, {0600, true}, {0664, true}};
+  const QByteArray old = "old contents, to be kept whole";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(QString::number(c.mode, 8).toStdString());
+    sharedFile("target", old, c.mode);
+    const ChildResult result = runAsUser(bytesOfSize(10), path("Shared/target"));
+    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(result.returned, c.replaced) << result.error.toStdString();
+    EXPECT_EQ(readFile("Shared/target"), c.replaced ? QByteArray(10, 'n') : old);
+    if (!c.replaced) {
+      EXPECT_TRUE(result.error.contains("Permission denied")) << result.error.toStdString();
+    }
+    EXPECT_EQ(modeOf("target"), c.mode);
+    EXPECT_EQ(QDir(path("Shared")).entryList(QDir::Files | QDir::Hidden), QStringList{"target"});
+    QFile::remove(path("Shared/target"));
+  }
+}
+
+TEST_F(SavedFiles, EveryWholeFileWriterFailsOnAReadOnlyFile) {
+  const std::pair<const char*, Writer> writers[] = {
+      {"settings", settingsOfSize(0)},          {"board list", boardListOf(1)},
+      {"parameter file", paramFile(false)},     {"parameter file rewritten", paramFile(true)},
+      {"text-image bitmap", bitmapOf(16, 16)},
+  };
+  const QByteArray old = QByteArray("old contents\r\n").repeated(20);
+  for (const auto& [what, writer] : writers) {
+    SCOPED_TRACE(what);
+    sharedFile("target", old, 0444);
+    const ChildResult result = runAsUser(writer, path("Shared/target"));
+    EXPECT_EQ(result.status, 0);
+    EXPECT_FALSE(result.returned);
+    EXPECT_TRUE(result.error.contains("Permission denied")) << result.error.toStdString();
+    EXPECT_EQ(readFile("Shared/target"), old);
+    EXPECT_EQ(QDir(path("Shared")).entryList(QDir::Files | QDir::Hidden), QStringList{"target"});
+    QFile::remove(path("Shared/target"));
+  }
+}
+
+TEST_F(SavedFiles, RootReplacesAReadOnlyFileAsItsWriteWouldHave) {
+  if (::geteuid() != 0) GTEST_SKIP() << "only root may write a read-only file";
+  writeFile("Sys/target", "old");
+  QFile::setPermissions(path("Sys/target"), QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther);
+  QString error;
+  EXPECT_TRUE(AtomicFile::write(path("Sys/target"), "new", &error)) << error.toStdString();
+  EXPECT_EQ(readFile("Sys/target"), "new");
+}
+
+// ---------------------------------------------------------------- leftovers of killed saves
+
+std::string names(const QStringList& list) { return list.join(' ').toStdString(); }
+
+void setAge(const QString& file, int seconds) {
+  const timespec then{std::time(nullptr) - seconds, 0};
+  const timespec times[2] = {then, then};
+  ::utimensat(AT_FDCWD, QFile::encodeName(file).constData(), times, AT_SYMLINK_NOFOLLOW);
+}
+
+TEST_F(SavedFiles, TheNextSaveRemovesTheTemporaryFilesOfKilledSaves) {
+  // A save killed in the middle of its write (by the file-size limit's signal) leaves its
+  // temporary file behind.
+  writeFile("Sys/target", "old");
+  const ChildResult killed = runInChild(testenv::FileSizeLimit(4096, true), bytesOfSize(10000), path("Sys/target"));
+  EXPECT_EQ(killed.status, 100 + SIGXFSZ);
+  const QStringList left = QDir(path("Sys")).entryList({"target.*.tmp"}, QDir::Files | QDir::Hidden);
+  ASSERT_EQ(left.size(), 1);
+  setAge(path("Sys/" + left[0]), 10);
+
+  // Names that only look alike, and a folder and a link of the pattern, are never touched.
+  const QStringList others = {"target.tmp",       "target..tmp",        "target.ABC.tmp", "target.abcdefgh.tmp",
+                              "target.ab-c.tmp",  "target.abc.tmp.bak", "xtarget.abc.tmp", "other.abc.tmp",
+                              "target.abc.TMP",   "target2.abc.tmp",    "keep.txt"};
+  for (const QString& name : others) {
+    writeFile("Sys/" + name, "the user's");
+    setAge(path("Sys/" + name), 3600);
+  }
+  QDir().mkpath(path("Sys/target.dir.tmp"));
+  setAge(path("Sys/target.dir.tmp"), 3600);
+  ASSERT_TRUE(QFile::link(path("Sys/keep.txt"), path("Sys/target.lnk.tmp")));
+  setAge(path("Sys/target.lnk.tmp"), 3600);
+  // Another leftover; one that a save under way in another process is still writing (it
+  // holds its lock); one that a save has only just created.
+  writeFile("Sys/target.z9.tmp", "left");
+  setAge(path("Sys/target.z9.tmp"), 3600);
+  writeFile("Sys/target.busy1.tmp", "being written");
+  setAge(path("Sys/target.busy1.tmp"), 3600);
+  const int busy = ::open(QFile::encodeName(path("Sys/target.busy1.tmp")).constData(), O_RDONLY | O_CLOEXEC);
+  ASSERT_GE(busy, 0);
+  ASSERT_EQ(::flock(busy, LOCK_EX | LOCK_NB), 0);
+  writeFile("Sys/target.new1.tmp", "just made");
+
+  ASSERT_TRUE(AtomicFile::write(path("Sys/target"), "new"));
+  QStringList expected = others + QStringList{"target", "target.busy1.tmp", "target.lnk.tmp", "target.new1.tmp"};
+  expected.sort();
+  EXPECT_EQ(names(QDir(path("Sys")).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name)), names(expected));
+  EXPECT_TRUE(QFileInfo(path("Sys/target.dir.tmp")).isDir());
+  EXPECT_EQ(readFile("Sys/target"), "new");
+
+  // Once the other save has ended and the new file has aged, the next save removes both.
+  ::close(busy);
+  setAge(path("Sys/target.new1.tmp"), 10);
+  ASSERT_TRUE(AtomicFile::write(path("Sys/target"), "newer"));
+  expected.removeAll("target.busy1.tmp");
+  expected.removeAll("target.new1.tmp");
+  EXPECT_EQ(names(QDir(path("Sys")).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name)), names(expected));
 }
 
 }  // namespace

@@ -92,8 +92,8 @@ TEST_F(ComPortTest, ConnectionTestOverAPseudoTerminalWithTheDialogsOwnValues) {
   form().Settings.User.ShowQiraAddress = 1;
   TFormComPort& d = open();
   EXPECT_TRUE(d.rbSerial->isChecked());
-  EXPECT_EQ(d.ComBox1->currentText(), "COM1");  // the pseudo-terminal is not listed
-  d.ComBox1->setEditText(form().Settings.Main.PortUse1);
+  // The pseudo-terminal is not listed: the box shows it as its text.
+  EXPECT_EQ(d.ComBox1->currentText(), form().Settings.Main.PortUse1);
   d.cbQIRA->setCurrentIndex(12);
   d.BConnect->click();
   ASSERT_EQ(board.frames().size(), 1u);
@@ -162,23 +162,83 @@ TEST_F(ComPortTest, PortListIsSortedWithoutRegardToCase) {
   EXPECT_EQ(d.ComBox1->count(), 3);
   EXPECT_EQ(d.ComBox1->currentIndex(), 2);
   EXPECT_EQ(d.CDMAComBox->count(), 3);
-  // Dropping the list down reads it again and chooses its first entry.
-  systemPorts_ = {"COM7", "COM3"};
+  // Dropping the list down reads it again; the chosen port stays chosen.
+  systemPorts_ = {"COM7", "COM3", "COM2", "COM10"};
   d.ComBox1DropDown();
-  EXPECT_EQ(d.ComBox1->currentText(), "COM3");
+  EXPECT_EQ(d.ComBox1->count(), 4);
+  EXPECT_EQ(d.ComBox1->currentText(), "COM2");
+  EXPECT_EQ(d.ComBox1->currentIndex(), 1);
 
-  // No ports: COM1 to COM10 for the link, nothing for the modem; an unknown PortUse1 falls
-  // back to the first entry, which Close stores.
+  // No ports: COM1 to COM10 for the link, nothing for the modem.
   systemPorts_.clear();
-  form().Settings.Main.PortUse1 = "/dev/ttyUSB9";
+  form().Settings.Main.PortUse1 = "COM3";
   form().CdmaPortName = "/dev/ttyUSB3";
   TFormComPort& e = open();
   EXPECT_EQ(e.ComBox1->count(), 10);
   EXPECT_EQ(e.ComBox1->itemText(1), "COM10");
+  EXPECT_EQ(e.ComBox1->currentIndex(), 3);
   EXPECT_EQ(e.CDMAComBox->count(), 0);
   e.BSave->click();
-  EXPECT_EQ(form().Settings.Main.PortUse1, "COM1");
+  EXPECT_EQ(form().Settings.Main.PortUse1, "COM3");
   EXPECT_EQ(form().CdmaPortName, "/dev/ttyUSB3");
+
+  // Without a stored port the first entry is chosen.
+  systemPorts_ = {"/dev/ttyS1", "/dev/ttyS0"};
+  form().Settings.Main.PortUse1.clear();
+  EXPECT_EQ(open().ComBox1->currentText(), "/dev/ttyS0");
+}
+
+// A port the system does not list (a pseudo-terminal, a device path typed in, an adapter that is
+// unplugged) is shown as the box's text and stored back as it is.
+TEST_F(ComPortTest, APortThatIsNotListedIsKept) {
+  systemPorts_ = {"/dev/ttyUSB0", "/dev/ttyS0"};
+  MainSection& m = form().Settings.Main;
+  m.ComKind = 0;
+
+  // Typed in, closed, reopened, closed again.
+  m.PortUse1 = "/dev/ttyS0";
+  TFormComPort& d = open();
+  EXPECT_EQ(d.ComBox1->currentText(), "/dev/ttyS0");
+  d.ComBox1->setEditText("/dev/pts/7");
+  d.BSave->click();
+  EXPECT_EQ(m.PortUse1, "/dev/pts/7");
+  EXPECT_EQ(m.DivPort1[0], "/dev/pts/7");
+  TFormComPort& again = open();
+  EXPECT_EQ(again.ComBox1->currentText(), "/dev/pts/7");
+  EXPECT_EQ(again.ComBox1->currentIndex(), -1);
+  EXPECT_EQ(again.ComBox1->count(), 2);
+  again.BSave->click();
+  EXPECT_EQ(m.PortUse1, "/dev/pts/7");
+
+  // The adapter is unplugged while the dialog is open and the list is dropped down: its port
+  // stays the box's text; plugged in again, it is its entry once more.
+  m.PortUse1 = "/dev/ttyUSB0";
+  TFormComPort& e = open();
+  EXPECT_EQ(e.ComBox1->currentIndex(), 1);
+  systemPorts_ = {"/dev/ttyS0"};
+  e.ComBox1DropDown();
+  EXPECT_EQ(e.ComBox1->count(), 1);
+  EXPECT_EQ(e.ComBox1->currentText(), "/dev/ttyUSB0");
+  systemPorts_ = {"/dev/ttyUSB0", "/dev/ttyS0"};
+  e.ComBox1DropDown();
+  EXPECT_EQ(e.ComBox1->currentIndex(), 1);
+  systemPorts_ = {"/dev/ttyS0"};
+  e.ComBox1DropDown();
+  e.BSave->click();
+  EXPECT_EQ(m.PortUse1, "/dev/ttyUSB0");
+
+  // The open-port button takes the shown port too; the modem's port is kept the same way.
+  form().CdmaPortName = "/dev/ttyACM4";
+  TFormComPort& f = open();
+  EXPECT_EQ(f.CDMAComBox->currentText(), "/dev/ttyACM4");
+  testenv::QueueAnswer(MessageYes);  // the adapter is not there: the port does not open
+  f.BPortCon->click();
+  EXPECT_EQ(m.PortUse1, "/dev/ttyUSB0");
+  const auto boxes = testenv::TakeShownBoxes();
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_TRUE(boxes[0].text.contains("/dev/ttyUSB0 OPEN ERROR")) << boxes[0].text.toStdString();
+  f.BSave->click();
+  EXPECT_EQ(form().CdmaPortName, "/dev/ttyACM4");
 }
 
 TEST_F(ComPortTest, CloseStoresTheFieldsAndKeepsAnAddressOutsideTheList) {

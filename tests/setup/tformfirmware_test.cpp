@@ -82,6 +82,16 @@ class FirmwareTest : public setuptest::SetupTest {
     return out;
   }
 
+  // The upload of a file that cannot be sent: one box, whose text is returned, and no block.
+  QString refusedUpload(TFormFirmware& d) {
+    testenv::QueueAnswer(MessageYes);
+    d.DataTransferClick();
+    const auto boxes = testenv::TakeShownBoxes();
+    EXPECT_EQ(boxes.size(), 1u);
+    EXPECT_TRUE(blocks(*boards_[0]).empty());
+    return boxes.empty() ? QString() : boxes.back().text;
+  }
+
   std::unique_ptr<TFormFirmware> dialog_;
   QList<int> progress_;
 };
@@ -238,12 +248,7 @@ TEST_F(FirmwareTest, FilesThatCannotBeSentAreRefusedBeforeAnything) {
   EXPECT_EQ(d.Label2->text(), "fw.bin Can't read file.");
   d.BVerCheck->click();
   EXPECT_FALSE(d.DataTransfer->isEnabled());
-  testenv::QueueAnswer(MessageYes);
-  d.DataTransferClick();
-  auto boxes = testenv::TakeShownBoxes();
-  ASSERT_EQ(boxes.size(), 1u);
-  EXPECT_EQ(boxes[0].text, "\r\n" + path("fw.bin") + " Can't read file.\r\n");
-  EXPECT_TRUE(blocks(*boards_[0]).empty());
+  EXPECT_EQ(refusedUpload(d), "\r\n" + path("fw.bin") + " Can't read file.\r\n");
 
   // Changed since the dialog read it: the checked bytes are not the bytes on disk.
   TFormFirmware& changed = open(writeFirmware(Firmware(600, 17)));
@@ -265,6 +270,31 @@ TEST_F(FirmwareTest, FilesThatCannotBeSentAreRefusedBeforeAnything) {
   TFormFirmware& missing = open(path("none.bin"));
   EXPECT_EQ(missing.Label2->text(), "none.bin Can't read file.");
   EXPECT_FALSE(missing.CBDisplay->isHidden());
+}
+
+// A file is readable but too large when its blocks cannot be counted in the 16-bit block count
+// (65,535 blocks): it says so when it is shown and when it is refused. The files are sparse.
+TEST_F(FirmwareTest, AFileTooLargeToCountSaysSo) {
+  form().Settings.Main.PacketKind = 1;
+  useSingleTcp(0, 6);
+  boards_[0]->setReply(CmdReadFirmwareInfo, InfoReply(240));
+  const QString file = writeFirmware(Firmware(400, 17));
+  ASSERT_TRUE(QFile::resize(file, 100LL << 20));
+  TFormFirmware& d = open(file);
+  EXPECT_EQ(d.Label2->text(), "fw.bin File too large: more than 65,535 blocks of 1024 bytes.");
+  d.BVerCheck->click();
+  EXPECT_FALSE(d.DataTransfer->isEnabled());
+  EXPECT_EQ(refusedUpload(d), "\r\n" + file + " File too large: more than 65,535 blocks of 1024 bytes.\r\n");
+
+  // 65,536 blocks of 512 bytes are 32,768 of 1024: sendable until the packet size changes.
+  ASSERT_TRUE(QFile::resize(file, 65535LL * 512 + 1));
+  TFormFirmware& e = open(file);
+  EXPECT_EQ(e.Label2->text(), "OV3000 CONTROLLER V1.2.3\r\n2026-12-14");
+  e.BVerCheck->click();
+  ASSERT_TRUE(e.DataTransfer->isEnabled());
+  form().Settings.Main.PacketKind = 0;
+  EXPECT_EQ(refusedUpload(e), "\r\n" + file + " File too large: more than 65,535 blocks of 512 bytes.\r\n");
+  EXPECT_EQ(open(file).Label2->text(), "fw.bin File too large: more than 65,535 blocks of 512 bytes.");
 }
 
 TEST_F(FirmwareTest, AGroupIsAskedWholeAndOnlyFittingBoardsGetTheFile) {

@@ -99,6 +99,16 @@ class DisplayListTest : public UploadTest {
     copy_ = writeSd("BLOCK001.OVL", copySize);
     form().Settings.Main.SendInforImage = 1;
   }
+  // A send to the board that fails with one box, which is answered: that box.
+  MessageBoxRequest failedSendBox() {
+    testenv::QueueAnswer(MessageYes);
+    EXPECT_TRUE(openTcp());
+    EXPECT_EQ(SendDisplayList(form(), true, 1, 0).outcome, UploadOutcome::Failed);
+    form().CloseLink(true);
+    const auto boxes = testenv::TakeShownBoxes();
+    EXPECT_EQ(boxes.size(), 1u);
+    return boxes.empty() ? MessageBoxRequest{} : boxes.back();
+  }
   QByteArray copy_;
 };
 
@@ -157,14 +167,75 @@ TEST_F(DisplayListTest, HalfKilobyteLinkRaisesAnOddBlockCount) {
 TEST_F(DisplayListTest, MissingCopyShowsItsBoxAndSendsNothing) {
   threeRowList(10);
   QFile::remove(path("SD_Memory/BLOCK001.OVL"));
+  const MessageBoxRequest box = failedSendBox();
+  EXPECT_TRUE(box.text.contains("BLOCK001.OVL")) << box.text.toStdString();
+  EXPECT_TRUE(framesOf(CmdDisplayListBlock).empty());
+}
+
+// Running block numbers travel in 16 bits: a send that needs more than 65,535 of them is
+// refused before anything goes out, as the schedule upload is. The copies are sparse files.
+TEST_F(DisplayListTest, MoreBlocksThanTheRunningNumberHoldsAreRefusedBeforeAnythingIsSent) {
+  struct Case {
+    int packetKind;
+    qint64 copySize;
+    bool refused;
+  };
+  // BLOCK000.OVL (1500 bytes) takes 2 blocks of 1024 bytes, or 3 of 512 raised to 4.
+  const Case cases[] = {
+      {1, 64LL << 20, true},          // 65536 + 2
+      {1, (64LL << 20) + 1, true},    // 65537 + 2
+      {1, 65533LL * 1024, false},     // 65533 + 2 = 65535
+      {1, 65533LL * 1024 + 1, true},  // 65534 + 2
+      {0, (32LL << 20) + 1, true},    // 65537 raised to 65538, + 4
+      {0, 65530LL * 512, false},      // 65530 + 4 = 65534
+      {0, 65531LL * 512, true},       // 65531 raised to 65532, + 4
+  };
+  form().Settings.Main.BlockImageFileName[0] = path("Data/Sch/BlockImg.ov1");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.copySize);
+    form().Schedule.ScheduleRowCount = 0;
+    form().Settings.Main.PacketKind = c.packetKind;
+    threeRowList(10);
+    QFile copy(path("SD_Memory/BLOCK001.OVL"));
+    ASSERT_TRUE(copy.resize(c.copySize));
+    board_->clearFrames();
+    form().RichEditLog->clear();
+    // A send that is not refused ends at its first segment, which the board refuses.
+    board_->setMode(BoardEmulator::Mode::Refuse);
+    const MessageBoxRequest box = failedSendBox();
+    EXPECT_EQ(framesOf(CmdDisplayListBlock).size(), c.refused ? 0u : 1u);
+    EXPECT_TRUE(blocksOf(CmdBlockFileBlock).empty());
+    if (c.refused) {
+      EXPECT_EQ(box.text, "\r\nSchedule List Transmission failure\r\n");
+      EXPECT_TRUE(LogTexts(form()).contains(" Block Schedule List(BlockImg.ov1) [FAIL]")) << LogTexts(form()).join('|').toStdString();
+    }
+  }
+}
+
+// The dialog refuses such a list before it opens a link: the boards are not even stopped.
+TEST_F(DisplayListTest, TheDialogRefusesATooLargeListBeforeItStopsTheBoard) {
+  form().Settings.Main.PacketKind = 0;
+  board_->setMode(BoardEmulator::Mode::Refuse);  // a send would end at the first frame
+  for (int i = 0; i < 2; ++i) addRow(3, "p.bmp");
+  addRow(4, "big.ovl");
+  addAnimation("big.ovl", 100);
+  QFile animation(path("Data/Video/big.ovl"));
+  ASSERT_TRUE(animation.resize((32LL << 20) + 1));
+  QByteArray list;
+  for (int i = 0; i < form().Schedule.ScheduleRowCount; ++i) list += form().Schedule.ScheduleTable[size_t(i)].toBytes();
+  writeFile("Data/Sch/BlockImg.ov1", list);
+  form().Settings.Main.BlockImageFileName[0] = path("Data/Sch/BlockImg.ov1");
+  TFormQIRAImage dialog(form(), &form());
   testenv::QueueAnswer(MessageYes);
-  ASSERT_TRUE(openTcp());
-  EXPECT_EQ(SendDisplayList(form(), true, 1, 0).outcome, UploadOutcome::Failed);
-  form().CloseLink(true);
+  dialog.BtnSendClick();
+  EXPECT_EQ(QFileInfo(path("SD_Memory/BLOCK001.OVL")).size(), (32LL << 20) + 1);
   const auto boxes = testenv::TakeShownBoxes();
   ASSERT_EQ(boxes.size(), 1u);
-  EXPECT_TRUE(boxes[0].text.contains("BLOCK001.OVL")) << boxes[0].text.toStdString();
-  EXPECT_TRUE(framesOf(CmdDisplayListBlock).empty());
+  EXPECT_EQ(boxes[0].text, "\r\nSchedule List Transmission failure\r\n");
+  EXPECT_TRUE(board_->frames().empty());
+  EXPECT_EQ(board_->connectionCount(), 0);
+  EXPECT_EQ(form().Settings.Main.SendInforImage, 0);
+  EXPECT_TRUE(dialog.isEnabled() && dialog.BtnSend->isEnabled());
 }
 
 // The whole dialog send: stop, list, blocks, start; the flags are cleared afterwards.
