@@ -94,6 +94,14 @@ class BoardComboRefill : public QObject {
   TFormMain& form_;
 };
 
+// cbSign takes item `index`. In board-list mode a choice that changes is the board change of the
+// operator's own pick, so that the main window holds the chosen board's size and schedule.
+void ChooseBoardItem(TFormMain& form, int index) {
+  const int before = form.cbSign->currentIndex();
+  form.cbSign->setCurrentIndex(index);
+  if (form.Settings.User.FlagMultiComm == 1 && form.cbSign->currentIndex() != before) form.cbSignClick();
+}
+
 QPushButton* makeButton(QWidget* parent, const char* name, const QRect& place) {
   auto* b = new QPushButton(parent);
   b->setObjectName(QLatin1String(name));
@@ -419,7 +427,7 @@ void TFormUserSet::FormCreate() {
     main_.cbSignDropDown();
     const int index = main_.cbSign->findText(main_.Settings.Main.LastSignBoardName,
                                              Qt::MatchExactly | Qt::MatchCaseSensitive);
-    main_.cbSign->setCurrentIndex(index >= 0 ? index : 0);
+    ChooseBoardItem(main_, index >= 0 ? index : 0);
   }
   ShowCaptionWithFile();
 }
@@ -445,7 +453,8 @@ void TFormUserSet::PrepareFromSetupHub() {
 
 void TFormUserSet::reject() {
   main_.cbSignDropDown();
-  if (main_.cbSign->currentIndex() < 0 && main_.cbSign->count() > 0) main_.cbSign->setCurrentIndex(0);
+  // The refill keeps the chosen board by its name; a board that left the list gives way to item 0.
+  if (main_.cbSign->currentIndex() < 0 && main_.cbSign->count() > 0) ChooseBoardItem(main_, 0);
   QDialog::reject();
 }
 

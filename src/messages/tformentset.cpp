@@ -24,6 +24,7 @@
 #include "messages/messagesend.h"
 #include "platform/ansitext.h"
 #include "platform/texttrim.h"
+#include "preview/boardview.h"
 #include "shell/launchers.h"
 #include "shell/tformmain.h"
 
@@ -650,10 +651,15 @@ void TFormEntSet::DataSendClick() {
   DataSend->setEnabled(false);
   SendSaveControl->setEnabled(false);
   main_.Run.AbortFlag = 0;
-  // The main window serves the same choice (a group send shows no time-out box there). Without
-  // a choice in the dialog the main window keeps its own.
-  if (main_.Settings.User.FlagMultiComm == 1 && main_.cbSign && CBDisplay->currentIndex() >= 0)
-    main_.cbSign->setCurrentIndex(CBDisplay->currentIndex());
+  // The main window serves the same choice (a group send shows no time-out box there) and takes
+  // that board's size, which the empty block is made of. Without a choice in the dialog the main
+  // window keeps its own; a board it cannot take gets nothing.
+  if (main_.Settings.User.FlagMultiComm == 1 && CBDisplay->currentIndex() >= 0 &&
+      !ChooseSignBoard(main_, CBDisplay->currentIndex())) {
+    DataSend->setEnabled(true);
+    SendSaveControl->setEnabled(true);
+    return;
+  }
   main_.Settings.EntInfo.EntUserFont = TrimRightBlanks(eUserFont->text());
   StoreVisiblePage();
   const bool emergency = EmergencyShowing();

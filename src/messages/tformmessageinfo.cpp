@@ -18,6 +18,7 @@
 #include "messages/sendtargets.h"
 #include "platform/ansitext.h"
 #include "platform/texttrim.h"
+#include "preview/boardview.h"
 #include "shell/launchers.h"
 #include "shell/tformmain.h"
 
@@ -290,8 +291,12 @@ void TFormMessageInfo::btnConClick() {
     finish();
     return;
   }
-  // The main window serves the same choice (a group send shows no time-out box there).
-  if (main_.Settings.User.FlagMultiComm == 1 && main_.cbSign) main_.cbSign->setCurrentIndex(ComboBox1->currentIndex());
+  // The main window serves the same choice (a group send shows no time-out box there) and takes
+  // that board; a board it cannot take gets nothing.
+  if (main_.Settings.User.FlagMultiComm == 1 && !ChooseSignBoard(main_, ComboBox1->currentIndex())) {
+    finish();
+    return;
+  }
 
   bool cancelled = false;
   const bool oneBoard = plan->kind == TargetKind::OneBoard;

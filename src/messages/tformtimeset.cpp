@@ -18,6 +18,7 @@
 #include "messages/infotext.h"
 #include "messages/messagepreview.h"
 #include "platform/localclock.h"
+#include "preview/boardview.h"
 #include "preview/previewmessages.h"
 #include "preview/tformpreview.h"
 #include "schedule/schedulerow.h"
@@ -690,8 +691,21 @@ void TFormTimeSet::DataSendClick() {
   setEnabled(false);
   DataSend->setEnabled(false);
   main_.Run.AbortFlag = 0;
-  // The link layer tells a group by the main window's board choice.
-  if (main_.Settings.User.FlagMultiComm == 1 && choice >= 0) main_.cbSign->setCurrentIndex(choice);
+  // The link layer tells a group by the main window's board choice; the main window takes the
+  // chosen board, or nothing is sent.
+  if (main_.Settings.User.FlagMultiComm == 1 && choice >= 0) {
+    const int before = main_.cbSign->currentIndex();
+    if (!ChooseSignBoard(main_, choice)) {
+      setEnabled(true);
+      DataSend->setEnabled(true);
+      return;
+    }
+    // A running preview shows the chosen board already; its end now keeps that board's size.
+    if (PreviewOn && main_.cbSign->currentIndex() != before) {
+      SavedModuleWidth = main_.Settings.Main.ModuleWidth;
+      SavedModuleHeight = main_.Settings.Main.ModuleHeight;
+    }
+  }
 
   for (const CommandTarget& t : plan.targets) {
     const LinkArguments& a = t.link;

@@ -277,58 +277,99 @@ void TFormMain::BoardViewItemDone(intptr_t x, intptr_t y) {
   mmQIRAShow->setEnabled(true);
 }
 
-void TFormMain::cbSignClick() {
-  const int k = cbSign->currentIndex();
+namespace {
+
+// Who moved the main window's board choice: the operator in cbSign itself, or a dialog that
+// serves its own choice (a send to another board or group).
+enum class BoardChoiceBy { Operator, Dialog };
+
+// What the board change came to.
+enum class BoardTaken {
+  Taken,          // the main window holds the chosen board's size (and its schedule, when it has one)
+  NothingToTake,  // nothing chosen, or a group without members: nothing changed
+  ScheduleKept,   // the save question kept the unsaved schedule (dialog only: nothing changed)
+  SizeRefused,    // the board's size cannot be shown (a dialog's choice: nothing changed)
+};
+
+// The main window takes the board or group chosen in cbSign: its last schedule and its module
+// size. A changed schedule is offered for saving first. The operator's own choice keeps the
+// schedule when the question is cancelled and still takes the size; a dialog's choice is then
+// not taken at all, so that the main window never shows one board while it holds another's
+// size and schedule.
+BoardTaken TakeChosenBoard(TFormMain& f, BoardChoiceBy by) {
+  const int k = f.cbSign->currentIndex();
   // Nothing chosen (text typed into the box): nothing changes.
-  if (k < 0) return;
-  const int boards = std::min(Run.BoardCount, kBoardTableSize);
+  if (k < 0) return BoardTaken::NothingToTake;
+  const int boards = std::min(f.Run.BoardCount, kBoardTableSize);
   int recordIndex = k;
   QString name;
   if (k < boards) {
-    name = BoardTable[static_cast<size_t>(k)].scheduleName();
+    name = f.BoardTable[static_cast<size_t>(k)].scheduleName();
   } else {
-    recordIndex = GetSelectedBoardIndex();
-    if (recordIndex < 0 || recordIndex >= boards) return;
-    name = BoardTable[static_cast<size_t>(recordIndex)].groupScheduleName();
+    recordIndex = f.GetSelectedBoardIndex();
+    if (recordIndex < 0 || recordIndex >= boards) return BoardTaken::NothingToTake;
+    name = f.BoardTable[static_cast<size_t>(recordIndex)].groupScheduleName();
   }
-  const BoardRecord& record = BoardTable[static_cast<size_t>(recordIndex)];
-  Settings.Main.LastSignBoardName = cbSign->currentText();
-
-  const QString path = BoardSchedulePath(*this, name);
-  if (!path.isEmpty() && QFileInfo::exists(path)) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly) || file.size() == 0) return;
-    file.close();
-    // The board's schedule replaces the one being edited only once that one is saved or given up;
-    // kept, the board's size and layout still apply.
-    if (ScheduleMayBeReplaced()) {
-      Run.SkipSavePrompt = 1;
-      BNewClick();
-      Schedule.CurrentScheduleFile = path;
-      const bool loaded = LoadScheduleFile(path);
-      if (loaded) {
-        Settings.Main.LastSchName = path;
-        PanelSchName->setText(ScheduleNameCaption(*this));
-      }
-      Run.ScheduleSaved = loaded ? 1 : 0;
-    }
-  }
-  Schedule.PreviewItemIndex = 0;
-
+  const BoardRecord& record = f.BoardTable[static_cast<size_t>(recordIndex)];
   const std::optional<int> width = record.width();
   const std::optional<int> height = record.height();
-  if (width && height && *width >= 1 && *height >= 1 && *width * *height <= 640) {
-    Settings.Main.ModuleWidth = *width;
-    Settings.Main.ModuleHeight = *height;
-  } else {
-    // A size the LED pictures cannot hold: the board panel keeps the size it has.
-    ShowNotice(LangText("Message33"));
+  const bool sizeShown = width && height && *width >= 1 && *height >= 1 && *width * *height <= 640;
+  if (!sizeShown && by == BoardChoiceBy::Dialog) {
+    ShowNotice(f.LangText("Message33"));
+    return BoardTaken::SizeRefused;
   }
-  PanelSmlBoard->hide();
-  PanelMidBoard->hide();
-  LayOutPreviewGeometry();
-  PanelShowName->setText(LangText("PanelName1") + SizeText(*this));
-  FormResize();
+
+  // An empty schedule file is no schedule: the one being edited stays, the size still applies.
+  // The board's schedule replaces the one being edited only once that one is saved or given up.
+  const QString path = BoardSchedulePath(f, name);
+  const QFileInfo file(path);
+  const bool hasSchedule = !path.isEmpty() && file.isFile() && file.isReadable() && file.size() > 0;
+  const bool replace = hasSchedule && f.ScheduleMayBeReplaced();
+  if (hasSchedule && !replace && by == BoardChoiceBy::Dialog) return BoardTaken::ScheduleKept;
+  f.Settings.Main.LastSignBoardName = f.cbSign->currentText();
+  // The size comes first: the schedule's animations are counted, and its missing text-image
+  // bitmaps drawn, at the board's own size.
+  if (sizeShown) {
+    f.Settings.Main.ModuleWidth = *width;
+    f.Settings.Main.ModuleHeight = *height;
+  }
+  if (replace) {
+    f.Run.SkipSavePrompt = 1;
+    f.BNewClick();
+    f.Schedule.CurrentScheduleFile = path;
+    const bool loaded = f.LoadScheduleFile(path);
+    if (loaded) {
+      f.Settings.Main.LastSchName = path;
+      f.PanelSchName->setText(ScheduleNameCaption(f));
+    }
+    f.Run.ScheduleSaved = loaded ? 1 : 0;
+  }
+  f.Schedule.PreviewItemIndex = 0;
+  // A size the LED pictures cannot hold: the board panel keeps the size it has.
+  if (!sizeShown) ShowNotice(f.LangText("Message33"));
+  f.PanelSmlBoard->hide();
+  f.PanelMidBoard->hide();
+  f.LayOutPreviewGeometry();
+  f.PanelShowName->setText(f.LangText("PanelName1") + SizeText(f));
+  f.FormResize();
+  return sizeShown ? BoardTaken::Taken : BoardTaken::SizeRefused;
+}
+
+}  // namespace
+
+void TFormMain::cbSignClick() { TakeChosenBoard(*this, BoardChoiceBy::Operator); }
+
+bool ChooseSignBoard(TFormMain& f, int index) {
+  if (!f.cbSign) return true;
+  const int before = f.cbSign->currentIndex();
+  if (index == before) return true;
+  f.cbSign->setCurrentIndex(index);
+  if (f.Settings.User.FlagMultiComm != 1) return true;
+  const BoardTaken taken = TakeChosenBoard(f, BoardChoiceBy::Dialog);
+  if (taken == BoardTaken::Taken || taken == BoardTaken::NothingToTake) return true;
+  f.cbSign->setCurrentIndex(before);
+  if (taken == BoardTaken::ScheduleKept) f.AddCommLog(QString(), f.LangText("LogMessage05"), Qt::black);
+  return false;
 }
 
 void TFormMain::cbQIDRAddressClick() { Settings.Main.QiraAddress = cbQIDRAddress->currentIndex(); }

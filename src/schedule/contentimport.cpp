@@ -99,6 +99,11 @@ QString ContentNameRefusal(const QString& contentText) {
   return QString();
 }
 
+void SetImportedContent(ScheduleRow& record, int kind, const QString& contentText) {
+  record.setContentNameBytes(AnsiText::encode(contentText).value_or(QByteArray()));
+  record.ContentKind = static_cast<int8_t>(kind);
+}
+
 namespace {
 
 const QString kSelectFileTitle = QStringLiteral("Select File");
@@ -228,9 +233,7 @@ class ContentImporter {
         if (column < grid_.columnCount()) SetGridCell(grid_, row, column, cell);
     }
     SetGridCell(grid_, row, 1, GridCell{text, {}});
-    ScheduleRow& record = f_.Schedule.ScheduleTable[row - 1];
-    record.setContentNameBytes(AnsiText::encode(text).value_or(QByteArray()));
-    record.ContentKind = static_cast<int8_t>(kind);
+    SetImportedContent(f_.Schedule.ScheduleTable[row - 1], kind, text);
     lastFilledRow_ = row;
   }
 

@@ -47,6 +47,10 @@ int TextImagePagesOf(int screenKind, int pages);
 // (Message29 for a character without a code page 949 form, Message52 for more than 100 bytes).
 QString ContentNameRefusal(const QString& contentText);
 
+// What an import of `kind` writes into the record of the row it fills: the kind and the
+// Contents Name text in code page 949, cut to 100 bytes. The rest of the record stays.
+void SetImportedContent(ScheduleRow& record, int kind, const QString& contentText);
+
 class TFormMain;
 // Imports content of `kind` into the grid's current row, as a pick of that kind in the
 // Contents Name column does.

@@ -22,6 +22,7 @@
 #include <map>
 
 #include "platform/ansitext.h"
+#include "schedule/contentimport.h"
 #include "schedule/schedulecells.h"
 #include "schedule/schedulegrid.h"
 #include "schedule/schedulesave.h"
@@ -233,6 +234,11 @@ void TFormMain::BNewClick() {
   WriteGridRow(grid, 1,
                NewRowCells(layout, vocabulary, 1, NewScheduleContentText(vocabulary), Folders.DefaultSpeedText,
                            Folders.DefaultStayTimeText));
+  // The table follows the grid: nothing of the schedule shown before is left, and row 1 is the
+  // information item an import of that kind makes.
+  Schedule.ScheduleTable.assign(kScheduleTableRows, ScheduleRow{});
+  SetImportedContent(Schedule.ScheduleTable[0], ContentKind::FirstInformation, NewScheduleContentText(vocabulary));
+  Schedule.ScheduleRowCount = 1;
   MarkFixedCell(grid, 1, 0);
   grid.setCurrentCell(1, 1);
 

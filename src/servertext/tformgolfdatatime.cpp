@@ -1,4 +1,5 @@
 #include "servertext/tformgolfdatatime.h"
+#include "preview/boardview.h"
 #include "shell/launchers.h"
 
 #include <QAction>
@@ -200,7 +201,13 @@ void TFormGolfDataTime::BitBtnOkClick() {
   BitBtnOk->setEnabled(false);
   main_.Run.AbortFlag = 0;
   s.Main.ReceiveKind = KindIndex();
-  main_.cbSign->setCurrentIndex(CBDisplay->currentIndex());
+  // The main window takes the chosen board or group; a board it cannot take gets nothing.
+  if (!ChooseSignBoard(main_, CBDisplay->currentIndex())) {
+    BitBtnOk->setEnabled(true);
+    BtnSend->setEnabled(true);
+    EnableEditing(true);
+    return;
+  }
   const int result = main_.SendServerDataManual(s.Main.ReceiveKind, CBDisplay->currentIndex());
   if (result == 1) {
     s.User.SvrMsgChkTime = PeriodOf(Edit1->text());

@@ -113,7 +113,7 @@ void DispatchBoardCommand(TFormMain& f, const BoardCommandRequest& r) {
   }
 
   const ControlsBack controls(r.buttonSet);
-  if (r.beforeTargets) r.beforeTargets();
+  if (r.beforeTargets && !r.beforeTargets()) return;
   switch (plan.kind) {
     case TargetKind::OneBoard:
     case TargetKind::Group:

@@ -56,8 +56,9 @@ struct BoardCommandRequest {
   const QComboBox* chooser = nullptr;
 
   // Optional steps of dialogs that depart from the one command per target.
-  // Runs after the address check and the disabling, before the first link is opened.
-  std::function<void()> beforeTargets;
+  // Runs after the address check and the disabling, before the first link is opened. False
+  // ends the dispatch there: nothing is opened or sent, afterTargets does not run.
+  std::function<bool()> beforeTargets;
   // Replaces sending the command and writing its line, once a target's link is open.
   std::function<void(const DispatchTarget& target)> serveTarget;
   // Runs after the last target, before the controls are enabled again.

@@ -6,6 +6,7 @@
 #include <cctype>
 
 #include "platform/texttrim.h"
+#include "preview/boardview.h"
 
 #include "shell/messageform.h"
 #include "shell/tformmain.h"
@@ -37,8 +38,8 @@ void FollowMainChooser(TFormMain& form, QLabel* label, QComboBox* chooser) {
   if (form.cbSign) chooser->setCurrentIndex(form.cbSign->currentIndex());
 }
 
-void MoveMainChooser(TFormMain& form, const QComboBox* chooser) {
-  if (form.cbSign) form.cbSign->setCurrentIndex(chooser->currentIndex());
+bool MoveMainChooser(TFormMain& form, const QComboBox* chooser) {
+  return ChooseSignBoard(form, chooser->currentIndex());
 }
 
 void IndexKeepingCombo::setItemIndex(int index) {

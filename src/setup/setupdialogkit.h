@@ -51,8 +51,10 @@ QLabel* MakeReadout(QWidget* parent, const char* name, const QRect& geometry, co
 // window's cbSign items; in every mode the chooser takes cbSign's item index.
 void FollowMainChooser(TFormMain& form, QLabel* label, QComboBox* chooser);
 
-// The main window's chooser takes the dialog chooser's item index.
-void MoveMainChooser(TFormMain& form, const QComboBox* chooser);
+// The main window's chooser takes the dialog chooser's item index, and with a new choice the
+// main window takes that board (ChooseSignBoard). False when it refused the board: the dialog
+// then sends nothing.
+[[nodiscard]] bool MoveMainChooser(TFormMain& form, const QComboBox* chooser);
 
 // Rebuilds SD_Memory/PARAM000.OVL from the settings: the file is read into ParamBlock (made
 // first when it is missing), beforeWrite may change ParamBlock, then the block is built from

@@ -419,10 +419,8 @@ void TFormControl::BClearConClick() {
   BoardCommandRequest r;
   r.buttonSet = [this](bool enabled) { SetCommandButtons(enabled); };
   r.chooser = CBDisplay;
-  // The main window switches to the board or group chosen here.
-  r.beforeTargets = [this] {
-    if (form_.cbSign) form_.cbSign->setCurrentIndex(CBDisplay->currentIndex());
-  };
+  // The main window switches to the board or group chosen here, or nothing is sent.
+  r.beforeTargets = [this] { return setupkit::MoveMainChooser(form_, CBDisplay); };
   r.serveTarget = [this, item](const DispatchTarget& t) {
     LinkState& link = form_.Link;
     const QString stop = Text("LogMessage47") + " " + Text("LogMessage45");

@@ -177,7 +177,7 @@ void TFormEtcSetting::BtnDispTypeClick() {
   r.failText = Text("LogMessage30");
   r.buttonSet = [this](bool enabled) { SetCommandButtons(enabled); };
   r.chooser = CBDisplay2;
-  r.beforeTargets = [this] { setupkit::MoveMainChooser(form_, CBDisplay2); };
+  r.beforeTargets = [this] { return setupkit::MoveMainChooser(form_, CBDisplay2); };
   r.afterTargets = [this] {
     // Whatever the boards answered: the index is kept and the parameter file rewritten.
     form_.Settings.Main.DisplayType = cbDispType->itemIndex();
@@ -202,7 +202,7 @@ void TFormEtcSetting::BtnSignAddrClick() {
   r.failText = text + "FAIL]";
   r.buttonSet = [this](bool enabled) { SetCommandButtons(enabled); };
   r.chooser = CBDisplay3;
-  r.beforeTargets = [this] { setupkit::MoveMainChooser(form_, CBDisplay3); };
+  r.beforeTargets = [this] { return setupkit::MoveMainChooser(form_, CBDisplay3); };
   DispatchBoardCommand(form_, r);
 }
 
@@ -219,7 +219,7 @@ void TFormEtcSetting::BtnCRCClick(QPushButton* sender) {
   if (read) r.dividedAddress = static_cast<uint8_t>(form_.Settings.Main.QiraAddress & 0xFF);
   r.buttonSet = [this](bool enabled) { SetCommandButtons(enabled); };
   r.chooser = CBDisplay2;
-  r.beforeTargets = [this] { setupkit::MoveMainChooser(form_, CBDisplay2); };
+  r.beforeTargets = [this] { return setupkit::MoveMainChooser(form_, CBDisplay2); };
   r.afterTargets = [this, choice] {
     setupkit::RebuildParamFile(form_, [this, choice] { form_.ParamBlock[24] = static_cast<uint8_t>(choice & 0xFF); });
   };

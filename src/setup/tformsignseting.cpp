@@ -333,11 +333,19 @@ void TFormSignSeting::BtnSignSizeClick() {
   }
   // A changed schedule is offered for saving before anything is sent; cancel ends the command.
   if (!f.ScheduleMayBeReplaced()) return;
-  // 2-3. The payload, and the main window's chooser follows the dialog's.
+  // 2-3. The payload, and the main window's chooser follows the dialog's (the send-and-wait
+  // services tell a group by it). The steps below give the main window the size and a new
+  // schedule; a send refused before anything went out puts the chooser back.
   const QByteArray payload = BoardSizePayload(height, width, UpDownDivision->value());
-  if (f.cbSign && f.Settings.User.FlagMultiComm == 1) f.cbSign->setCurrentIndex(CBDisplay->currentIndex());
+  const bool follows = f.cbSign && f.Settings.User.FlagMultiComm == 1;
+  const int chosenBefore = follows ? f.cbSign->currentIndex() : -1;
+  if (follows) f.cbSign->setCurrentIndex(CBDisplay->currentIndex());
   // 4. The command.
-  if (sending && !SendBoardSize(payload)) return;
+  if (sending && !SendBoardSize(payload)) {
+    if (follows) f.cbSign->setCurrentIndex(chosenBefore);
+    return;
+  }
+  if (follows) f.Settings.Main.LastSignBoardName = f.cbSign->currentText();
   // 5-10.
   ApplySizeToProgram();
   // 11. The divisions are fitted to the new height from division 1 on.

@@ -164,7 +164,8 @@ void TFormTempSetup::BtnTCSendClick(QPushButton* sender) {
   } else if (sender != BtnTCRead) {
     return;
   }
-  setupkit::MoveMainChooser(form_, CBDisplay);
+  // The main window takes the chosen board or group, or nothing is sent.
+  if (!setupkit::MoveMainChooser(form_, CBDisplay)) return;
 
   const QString text = Text("LogMessage61") + " " + Text("LogMessage45");
   BoardCommandRequest r;
@@ -184,7 +185,7 @@ void TFormTempSetup::BtnTCSendClick(QPushButton* sender) {
 }
 
 void TFormTempSetup::BtnTempSendClick() {
-  setupkit::MoveMainChooser(form_, CBDisplay);
+  if (!setupkit::MoveMainChooser(form_, CBDisplay)) return;
   const QString text = Text("LogMessage62") + " " + Text("LogMessage45");
   BoardCommandRequest r;
   r.command = CmdReadTemperature;

@@ -148,10 +148,11 @@ void TFormFont::BtnSendClick() {
   const std::optional<TargetPlan> plan = PrepareTargets(f, {CBDisplay->currentIndex(), CBDisplay->currentText()},
                                                         {QString(), f.LangText("LogMessage53")});
   if (!plan) return;
+  // The main window takes the chosen board or group, or nothing is sent.
+  if (!setupkit::MoveMainChooser(f, CBDisplay)) return;
   setEnabled(false);
   BtnSend->setEnabled(false);
   f.Run.AbortFlag = 0;
-  setupkit::MoveMainChooser(f, CBDisplay);
 
   QString log = f.LangText("LogMessage53") + " - " + FileNames::NamePart(eASCIIFont->text()) + ", " +
                 FileNames::NamePart(eKorFont->text()) + ", " + FileNames::NamePart(eUserFont->text());

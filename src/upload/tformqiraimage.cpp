@@ -83,6 +83,12 @@ void TFormQIRAImage::BitBtnOkClick() {
 
 void TFormQIRAImage::BtnSendClick() {
   TFormMain& f = form_;
+  const std::optional<TargetPlan> plan = PrepareTargets(f, {CBDisplay->currentIndex(), CBDisplay->currentText()},
+                                                        {QString(), f.LangText("LogMessage65")});
+  if (!plan) return;
+  // The main window takes the chosen board or group first (or nothing is built or sent): the
+  // board data files are made for that board's size.
+  if (!setupkit::MoveMainChooser(f, CBDisplay)) return;
   const QString path = ListPath();
   bool built = false;
   try {
@@ -94,9 +100,6 @@ void TFormQIRAImage::BtnSendClick() {
     ShowRefusal(f, FileNames::NamePart(path) + f.LangText("Message32"));
     return;
   }
-  const std::optional<TargetPlan> plan = PrepareTargets(f, {CBDisplay->currentIndex(), CBDisplay->currentText()},
-                                                        {QString(), f.LangText("LogMessage65")});
-  if (!plan) return;
   // Refused before any board is stopped (the block frame file is sent from here).
   if (!displaylist::FitsRunningNumbers(f, true, QString())) return;
 
@@ -105,7 +108,6 @@ void TFormQIRAImage::BtnSendClick() {
   setEnabled(false);
   BtnSend->setEnabled(false);
   f.Run.AbortFlag = 0;
-  setupkit::MoveMainChooser(f, CBDisplay);
   Serve(*plan);
   CloseTransferForm();
   f.Schedule.SendInforImageFlags = 0;

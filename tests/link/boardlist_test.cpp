@@ -19,9 +19,12 @@
 #include <QThread>
 #include <QTimer>
 
+#include <optional>
+
 #include "link/boardlistfile.h"
 #include "link/tformsigninput.h"
 #include "link/tformuserset.h"
+#include "link/twoboardsfixture.h"
 #include "platform/tick.h"
 #include "setup/tformgroupname.h"
 #include "shell/tformmain.h"
@@ -281,6 +284,49 @@ TEST_F(BoardListWindowTest, TicksMenuReloadAndClosing) {
   list->BitBtnOkClick();
   EXPECT_EQ(form->cbSign->count(), 3);
   EXPECT_EQ(form->cbSign->currentIndex(), 0);
+}
+
+// The board the list window chooses in cbSign, at the start and when it closes after the chosen
+// board left the list, is the board the main window then holds: its size and its schedule.
+TEST_F(BoardListWindowTest, TheBoardItChoosesIsTheBoardTheMainWindowHolds) {
+  const auto sized = [](const char* name, const char* addr, const char* width, const char* schedule) {
+    std::optional<BoardRecord> r = BoardRecord::parse(Record(name, "G", addr));
+    EXPECT_TRUE(r && BoardRecord::setText(r->ModuleWidthText, width) && BoardRecord::setText(r->ScheduleName, schedule));
+    return r ? r->serialize() : QByteArray();
+  };
+  writeFile("Data/Sch/a.sch", linktest::MessageRows(1));
+  writeFile("Data/Sch/b.sch", linktest::MessageRows(2));
+  writeFile("Sys/default.ssf", sized("A", "01", "06", "a.sch") + sized("B", "02", "10", "b.sch"));
+  const auto holds = [this](const QString& name, int width, const QString& schedule, int rows) {
+    EXPECT_EQ(form->cbSign->currentText().toStdString(), name.toStdString());
+    EXPECT_EQ(form->Settings.Main.ModuleWidth, width);
+    EXPECT_EQ(form->Settings.Main.ModuleHeight, 2);
+    EXPECT_EQ(form->Schedule.CurrentScheduleFile.toStdString(), path("Data/Sch/" + schedule).toStdString());
+    EXPECT_EQ(form->Schedule.ScheduleRowCount, rows);
+  };
+  // Settings of 6 x 2 modules; the last board chosen was B.
+  start(1, "ModuleWidth=6\r\nModuleHeight=2\r\nLastSignBoardName=B\r\n");
+  {
+    SCOPED_TRACE("start");
+    holds("B", 10, "b.sch", 2);
+  }
+
+  // B is renamed and the list saved: closing the window chooses A.
+  list->Grid.row(2)[ColName] = "C";
+  ASSERT_EQ(list->SaveBoardTable(), 1);
+  list->BitBtnOkClick();
+  {
+    SCOPED_TRACE("closed");
+    holds("A", 6, "a.sch", 1);
+  }
+  EXPECT_EQ(form->Settings.Main.LastSignBoardName, "A");
+  EXPECT_TRUE(testenv::TakeShownBoxes().empty());
+
+  // Closed again with A still in the list: nothing changes, nothing is asked.
+  form->Run.ScheduleSaved = 0;
+  list->BitBtnOkClick();
+  holds("A", 6, "a.sch", 1);
+  EXPECT_TRUE(testenv::TakeShownBoxes().empty());
 }
 
 TEST_F(BoardListWindowTest, MenuItemShowsTheListModally) {

@@ -245,7 +245,8 @@ TEST_F(MessageDialogTest, SendInBoardListModeServesTheDialogsChoice) {
   ASSERT_TRUE(BoardRecord::setText(r.BoardName, "Gate") && BoardRecord::setText(r.GroupName, "All") &&
               BoardRecord::setText(r.ComOrIp, "127.0.0.1") &&
               BoardRecord::setText(r.BaudOrPort, QString::number(board.tcpPort())) &&
-              BoardRecord::setText(r.BoardAddr, "09"));
+              BoardRecord::setText(r.BoardAddr, "09") && BoardRecord::setText(r.ModuleWidthText, "06") &&
+              BoardRecord::setText(r.ModuleHeightText, "02"));
   r.LinkKind = 1;
   form_->cbSign->clear();
   form_->cbSign->addItems({"Gate", "All"});

@@ -580,17 +580,37 @@ TEST_F(BoardChooserTest, MissingAndEmptySchedules) {
     EXPECT_EQ(form().Schedule.PreviewItemIndex, 0);
     EXPECT_EQ(editorSnapshot(), before);
   }
-  // Empty: only the board's name is kept.
+  // Empty: no schedule either; the board's name and size are taken all the same.
   writeSchedule("empty.sch", {});
   record("06", "02", "empty.sch");
   form().Settings.Main.LastSignBoardName = "x";
   form().Schedule.PreviewItemIndex = 5;
   form().cbSignClick();
   EXPECT_EQ(form().Settings.Main.LastSignBoardName, "Big");
-  EXPECT_EQ(form().Schedule.PreviewItemIndex, 5);
-  EXPECT_EQ(form().Settings.Main.ModuleWidth, 8);
+  EXPECT_EQ(form().Schedule.PreviewItemIndex, 0);
+  EXPECT_EQ(form().Settings.Main.ModuleWidth, 6);
+  EXPECT_EQ(boardPanel(), QSize(192, 64));
   EXPECT_EQ(editorSnapshot(), before);
   EXPECT_TRUE(testenv::TakeShownBoxes().empty());
+}
+
+// The board's schedule is read at the board's own size: its animations count their frames of
+// that size.
+TEST_F(BoardChooserTest, TheBoardsScheduleIsReadAtItsOwnSize) {
+  ASSERT_EQ(form().Settings.Main.ModuleWidth, 6);
+  QFile movie(path("Data/Video/ten.ovl"));
+  ASSERT_TRUE(QDir().mkpath(path("Data/Video")) && movie.open(QIODevice::WriteOnly));
+  movie.write(QByteArray(10 * 10 * 2 * 64, '\0'));  // 10 frames of 10 x 2 modules, 16 of 6 x 2
+  movie.close();
+  ScheduleRow row;
+  row.ContentKind = 4;
+  row.setContentNameBytes("ten.ovl");
+  writeSchedule("movie.sch", {row});
+  record("10", "02", "movie.sch");
+  form().cbSignClick();
+  EXPECT_EQ(form().Schedule.CurrentScheduleFile, path("Data/Sch/movie.sch"));
+  EXPECT_EQ(form().Settings.Main.ModuleWidth, 10);
+  EXPECT_EQ(form().Run.VideoFrameTotal, 10);
 }
 
 TEST_F(BoardChooserTest, UnsavedEditsAreNeverDroppedSilently) {

@@ -18,6 +18,7 @@
 #include "schedule/schedulecommands.h"
 #include "schedule/schedulefile.h"
 #include "schedule/schedulegrid.h"
+#include "shell/boardinfo.h"
 #include "shell/tformmain.h"
 #include "schedulefixtures.h"
 #include "support/testenv.h"
@@ -549,6 +550,50 @@ TEST_F(ScheduleCommandsTest, StartUpReopensTheLastSchedule) {
   form->SpeedButtonSchTransfer->setEnabled(true);
   form->BootTimerTimer();
   EXPECT_FALSE(form->SpeedButtonSchTransfer->isEnabled());
+}
+
+// New leaves nothing of the schedule shown before in the table: row 1 is the information item
+// that importing its kind makes, priced one page and no frames by every walk.
+TEST_F(ScheduleCommandsTest, NewReplacesTheRecordsOfTheScheduleShownBefore) {
+  writeFile("Data/Video/ten.ovl", QByteArray(10 * 6 * 2 * 64, '\0'));
+  writeFile("Data/Sch/anim.sch", records({record(1, 4, "ten.ovl"), record(2, 50, "Message01")}));
+  ScheduleRow info;  // kind 20 imported into a fresh row
+  info.ContentKind = 20;
+  info.setContentNameBytes("Info.01-");
+  for (const bool atStart : {false, true}) {
+    SCOPED_TRACE(atStart ? "reopened at start" : "opened");
+    if (atStart) {
+      form->Settings.Main.LastSchName = sch("anim.sch");
+      form->BootTimerTimer();
+      ASSERT_EQ(form->Schedule.CurrentScheduleFile, sch("anim.sch"));
+    } else {
+      ASSERT_TRUE(open("anim.sch"));
+    }
+    ASSERT_EQ(form->Run.VideoFrameTotal, 10);
+    form->Run.ScheduleSaved = 1;
+    form->BNewClick();
+    ASSERT_EQ(cell(1, 1), "Info.01-");
+    EXPECT_EQ(form->Schedule.ScheduleTable[0], info);
+    EXPECT_EQ(form->Schedule.ScheduleTable[1], ScheduleRow{});
+    EXPECT_EQ(form->Schedule.ScheduleRowCount, 1);
+
+    // The duplicate and add checks price the row one page: a budget of one page refuses both.
+    form->Settings.User.LimitSchCnt = 1;
+    form->BDupeClick();
+    EXPECT_EQ(grid().rowCount(), 2);
+    EXPECT_FALSE(form->AddScheduleRow());
+    EXPECT_EQ(grid().rowCount(), 2);
+    EXPECT_EQ(form->Run.VideoFrameTotal, 0);
+
+    // A row added and deleted again: the board information of one information row.
+    form->Settings.User.LimitSchCnt = 60;
+    form->BAddClick();
+    form->BDeleteClick();
+    EXPECT_EQ(form->Run.SchedulePageTotal, 1);
+    EXPECT_EQ(form->Run.VideoFrameTotal, 0);
+    EXPECT_EQ(form->laQIRAInfor->text(),
+              BoardInfoText({6, 2, 1, 0}, [this](const QString& key) { return form->LangText(key); }));
+  }
 }
 
 TEST_F(ScheduleCommandsTest, OptionLayoutReplacesOnlyAnUntouchedScheduleWithoutAsking) {

@@ -47,11 +47,17 @@ class SetupTest : public linktest::LinkTest {
 
   QString port(int i) const { return QString::number(boards_[static_cast<size_t>(i)]->tcpPort()); }
 
-  // Board-list mode with the records in the board table; the main window's chooser holds the
-  // board names, then the groups, with item chosen.
+  // Board-list mode with the records in the board table, each of the main window's module size;
+  // the main window's chooser holds the board names, then the groups, with item chosen.
   void useBoardList(const QString& item) {
     form().Settings.User.FlagMultiComm = 1;
     linktest::RegisterBoards(form(), records_);
+    const MainSection& m = form().Settings.Main;
+    for (size_t i = 0; i < records_.size(); ++i) {
+      BoardRecord& r = form().BoardTable[i];
+      ASSERT_TRUE(BoardRecord::setText(r.ModuleWidthText, QString::asprintf("%02d", m.ModuleWidth)) &&
+                  BoardRecord::setText(r.ModuleHeightText, QString::asprintf("%02d", m.ModuleHeight)));
+    }
     QStringList items;
     for (const BoardLinkRecord& r : records_) items << r.BoardName;
     form().cbSign->clear();

@@ -163,6 +163,35 @@ TEST_F(BoardSizeDialogTest, ChosenBoardOpensWithItsRecordedSize) {
   EXPECT_EQ(d.UpDownHeight->value(), 3);
 }
 
+// The main window follows the dialog's board choice together with the size it takes: a board
+// whose address is no number gets nothing, and the main window stays on the board it showed.
+TEST_F(BoardSizeDialogTest, TheMainWindowFollowsTheChosenBoardOnlyWithItsNewSize) {
+  useBoardList("North");
+  form().Settings.Main.LastSignBoardName = "North";
+  ASSERT_TRUE(BoardRecord::setText(form().BoardTable[1].BoardAddr, "xy"));
+  TFormSignSeting& d = open();
+  d.CBDisplay->setCurrentIndex(d.CBDisplay->findText("South"));
+  setSize(12, 3, 1);
+  testenv::QueueAnswer(MessageYes);
+  d.BtnSignSize->click();
+  const auto boxes = testenv::TakeShownBoxes();
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0].text, "\r\nWrong signboard setup format.\r\n");
+  EXPECT_EQ(form().cbSign->currentText().toStdString(), "North");
+  EXPECT_EQ(form().Settings.Main.ModuleWidth, 6);
+  EXPECT_TRUE(boards_[1]->frames().empty());
+
+  // With its address mended the size goes out, and the main window shows South at that size.
+  ASSERT_TRUE(BoardRecord::setText(form().BoardTable[1].BoardAddr, "07"));
+  d.BtnSignSize->click();
+  EXPECT_EQ(boards_[1]->frames().size(), 2u);
+  EXPECT_EQ(form().cbSign->currentText().toStdString(), "South");
+  EXPECT_EQ(form().Settings.Main.LastSignBoardName.toStdString(), "South");
+  EXPECT_EQ(form().Settings.Main.ModuleWidth, 12);
+  EXPECT_EQ(form().Settings.Main.ModuleHeight, 3);
+  EXPECT_TRUE(testenv::TakeShownBoxes().empty());
+}
+
 TEST_F(BoardSizeDialogTest, SizesThatCannotBeSentOrShownAreRefused) {
   useSingleTcp(0, 1);
   TFormSignSeting& d = open();
