@@ -137,7 +137,9 @@ class LinkState : private ReplySink {
   // broadcast address (those sends succeed after a pause, with no reply to check).
   bool AwaitsReply(uint8_t addr) const;
   // The box of a failed exchange ("Transmission failure"), as a send-and-wait call shows it
-  // when its reply does not come.
+  // when its reply does not come: not after a cancel, while a group is served or in automatic
+  // mode.
+  bool TransmissionFailureBoxAllowed() const;
   void ShowTransmissionFailureBox();
 
   // --- late replies ---

@@ -207,11 +207,14 @@ bool LinkState::FinishSend(uint8_t addr, uint8_t cmd, bool boxAllowed) {
     } else if (!givenUp_.empty()) {
       OweRepliesOfEarlierAttempts(Tick::Now());
     }
-    if (!result && boxAllowed && !owner_->Run.AbortFlag && !GroupServed() && !owner_->Settings.Main.ReceiveAuto)
-      ShowTransmissionFailureBox();
+    if (!result && boxAllowed && TransmissionFailureBoxAllowed()) ShowTransmissionFailureBox();
   }
   if (CrcFail) PacketLogText += QStringLiteral("[CRC FAIL]");
   return result;
+}
+
+bool LinkState::TransmissionFailureBoxAllowed() const {
+  return !owner_->Run.AbortFlag && !GroupServed() && !owner_->Settings.Main.ReceiveAuto;
 }
 
 void LinkState::ShowTransmissionFailureBox() {
