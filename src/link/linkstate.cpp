@@ -3,6 +3,7 @@
 #include "link/linkstate.h"
 
 #include "platform/ansitext.h"
+#include "platform/tick.h"
 #include "shell/messageform.h"
 #include "shell/tformmain.h"
 
@@ -61,6 +62,7 @@ void LinkState::ClientSocket1Disconnect() {}
 void LinkState::ParseReceivedBytes(int32_t count, const uint8_t* bytes) {
   if (count <= 0 || !bytes) return;
   const frame::Options o = FrameOptions();
+  if (!owed_.empty()) lastReceiveAt_ = Tick::Now();  // the drain's measure of a quiet line
   ++parseDepth_;
   replyparser::Feed(ReplyRecord, o, bytes, count, *this);
   --parseDepth_;
@@ -69,10 +71,18 @@ void LinkState::ParseReceivedBytes(int32_t count, const uint8_t* bytes) {
   while (!pendingNotices_.isEmpty()) ShowNotice(pendingNotices_.takeFirst());
 }
 
-void LinkState::CrcChecked(bool fail) { CrcFail = fail ? 1 : 0; }
+void LinkState::CrcChecked(bool fail) {
+  crcFailBeforeCheck_ = CrcFail;
+  CrcFail = fail ? 1 : 0;
+}
 
 void LinkState::FrameComplete(const CompletedReply& reply) {
   const frame::Options o = FrameOptions();
+  if (TakeLateReply(reply)) {
+    // An earlier frame's answer: the frame now awaited keeps its own CRC result.
+    if (o.Crc) CrcFail = crcFailBeforeCheck_;
+    return;
+  }
   if (!o.Crc) CrcFail = 0;
   ReplyReceived = 1;
   if (owner_->Settings.User.FlagPacketLogView) PacketLogText += replyparser::ReceiveDump(reply, o);

@@ -9,6 +9,7 @@
 
 #include <array>
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <vector>
 
@@ -135,6 +136,41 @@ class LinkState : private ReplySink {
   // True when a send to addr waits for the board's reply: not in no-reply mode and not to the
   // broadcast address (those sends succeed after a pause, with no reply to check).
   bool AwaitsReply(uint8_t addr) const;
+  // The box of a failed exchange ("Transmission failure"), as a send-and-wait call shows it
+  // when its reply does not come: not after a cancel, while a group is served or in automatic
+  // mode.
+  bool TransmissionFailureBoxAllowed() const;
+  void ShowTransmissionFailureBox();
+
+  // --- late replies ---
+  // Replies carry no block number, so a reply is only ever the answer to the frame it follows.
+  // When a wait ends without its reply (a time-out or a cancel), that reply may still come: it
+  // is owed. Before the next frame goes out the link drains owed replies: it reads and discards
+  // until they have come, the line has been quiet for LateReplyQuietMs, or they are too old to
+  // come at all (LateReplyLifetimeMs after their wait ended). Whenever an owed reply arrives it
+  // is discarded, never counted for the frame that is awaited then; a reply the drain gave up
+  // on is still known by its command while it may come, so that it is not taken for another
+  // command's answer, and after a resend of its frame was answered the other attempt's reply
+  // is owed again. Sends that await no reply (no-reply mode, the broadcast address) owe none.
+  // Nothing of this runs while every reply comes on time.
+  struct LateReply {
+    uint8_t Command = 0;        // the command of the frame it answers
+    bool Acknowledged = false;  // it acknowledged that frame (as LastReplyAcknowledged would)
+    QString ReceiveDump;        // its receive dump with the packet log on, and "[CRC FAIL]"
+  };
+  using LateReplyNote = std::function<void(const LateReply&)>;
+  // Attaches a note to the reply the last frame still owes (after its wait was cut short): the
+  // note is called if that reply arrives while the link still expects it; it is dropped when the
+  // link gives the reply up. Nothing happens when no reply is owed.
+  void NoteLateReply(LateReplyNote note);
+  // The drain; every send-and-wait call runs it before it writes. It returns at once when no
+  // reply is owed, and ends early at a cancel (AbortFlag set before or during it), keeping the
+  // replies owed.
+  void DrainLateReplies();
+  // True while a reply to an earlier frame is owed.
+  bool LateReplyOwed() const { return !owed_.empty(); }
+  int32_t LateReplyQuietMs() const;
+  int32_t LateReplyLifetimeMs() const;
 
   // --- send-and-wait: true when the reply came (or, when none is expected, after the pause) ---
   bool SendCommandWait(bool tcp, uint8_t addr, uint8_t cmd, uint8_t param);
@@ -164,7 +200,9 @@ class LinkState : private ReplySink {
   void WriteFrame(bool tcp, const QByteArray& frame);
   void LogFrame(const QByteArray& frame, bool shortened);
   void SendMessagePacket(bool tcp, uint8_t addr, const MessageSendRecord& message, int n);
-  bool FinishSend(uint8_t addr, bool boxAllowed);
+  // The start of every send-and-wait call: the drain, then the cleared reply state.
+  void BeginSend();
+  bool FinishSend(uint8_t addr, uint8_t cmd, bool boxAllowed);
   bool GroupServed() const;
   template <typename Done>
   void PumpUntil(int32_t ms, Done done);
@@ -174,9 +212,30 @@ class LinkState : private ReplySink {
   void StatusReply(const ReplyState& r);
   void ReadBackReply(const ReplyState& r);
 
+  // A reply an earlier frame may still send.
+  struct OwedReply {
+    uint8_t command = 0;
+    QByteArray frame;  // the frame as written, to know a resend of it
+    qint64 since = 0;  // the tick its wait ended at
+    LateReplyNote note;
+  };
+  // Takes a completed reply that answers an earlier frame; true when it did.
+  bool TakeLateReply(const CompletedReply& reply);
+  // The drain gave up the owed replies: they are kept by command while they may come.
+  void GiveUpOwedReplies();
+  // After an answered wait: a resend of a frame whose reply was given up owes that reply again.
+  void OweRepliesOfEarlierAttempts(qint64 now);
+  void DropExpiredReplies(qint64 now);
+
   TFormMain* owner_;
   QStringList pendingNotices_;
   int parseDepth_ = 0;
+  std::deque<OwedReply> owed_;     // oldest first
+  std::deque<OwedReply> givenUp_;  // oldest first, at most kGivenUpKept
+  QByteArray lastFrame_;           // the last frame written
+  qint64 lastReceiveAt_ = 0;       // the tick of the last received bytes, while a reply is owed
+  int awaitedCommand_ = -1;        // the command a send-and-wait is waiting for, or -1
+  uint8_t crcFailBeforeCheck_ = 0;
 };
 
 // Texts the read-back replies put on their labels (p: the reply's data bytes).

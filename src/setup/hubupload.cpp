@@ -164,7 +164,10 @@ void TFormTotSetup::BSchSendClick() {
   const bool tcp = t.link.isTcp;
   if (!f.CdmaMode()) {
     // A board that would not stop (no answer, or a refusal) gets nothing more.
-    if (!SendDisplayRun(f, tcp, address, 2, QString())) return;
+    if (!SendDisplayRun(f, tcp, address, 2, QString())) {
+      LogUploadResult(f, QString(), Text("Message43") + " (" + name + ") ", UploadResult{UploadOutcome::Failed});
+      return;
+    }
     f.Link.WaitReply(30);
   }
   SendBoardDataFiles(f, tcp, address, 0, 0);

@@ -138,6 +138,7 @@ bool DisplayListRun::SendSegments(const QByteArray& payload) {
     const QByteArray segment = displaylist::Segment(payload, m, count, packetSize_);
     const bool sent = link_.SendSegmentWait(isTcp_, address_, m, count, segment, CmdDisplayListBlock);
     if (!upload::Acknowledged(link_, sent, address_, CmdDisplayListBlock, &confirmed_)) {
+      upload::NoteCutShortResult(f_, prefix_, line);
       f_.AddCommLog(prefix_, line + "[FAIL]" + link_.PacketLogText, Qt::red);
       FailureBox();
       return false;
@@ -157,6 +158,7 @@ bool DisplayListRun::SendFile(int fileNumber, const QByteArray& bytes) {
     const bool sent =
         link_.SendFileBlockWait(isTcp_, address_, fileNumber, int(i), int(running_), block, CmdBlockFileBlock);
     if (!upload::Acknowledged(link_, sent, address_, CmdBlockFileBlock, &confirmed_)) {
+      upload::NoteCutShortResult(f_, prefix_, line + " ");
       f_.AddCommLog(prefix_, line + " [FAIL]" + link_.PacketLogText, Qt::red);
       FailureBox();
       return false;

@@ -130,7 +130,10 @@ void TFormQIRAImage::Serve(const TargetPlan& plan) {
     const QString prefix = t.fromList ? t.link.logPrefix : QString();
     const bool tcp = t.link.isTcp;
     if (t.fromList && f.TransferForm) f.TransferForm->ShowBoardName(t.link.logPrefix.chopped(3));
-    if (!SendDisplayRun(f, tcp, t.address, 2, prefix)) return std::nullopt;
+    if (!SendDisplayRun(f, tcp, t.address, 2, prefix)) {
+      LogUploadResult(f, prefix, head, UploadResult{UploadOutcome::Failed});
+      return std::nullopt;
+    }
     const UploadResult result = SendDisplayList(f, tcp, t.address, t.boardIndex);
     if (result.outcome != UploadOutcome::Failed) {
       // A cancelled send still starts the display again: the board is never left stopped.

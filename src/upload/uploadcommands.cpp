@@ -249,6 +249,7 @@ void UploadCommand::ServeTargets(const QString& scheduleName) {
     if (!cdma) {
       if (!DisplayRun(tcp, t.address, 2, QString())) {
         // A board that would not stop gets nothing more; its link is closed.
+        LogUploadResult(f_, QString(), UploadSummaryHead(f_), UploadResult{UploadOutcome::Failed});
         f_.CloseLink(tcp);
         return;
       }

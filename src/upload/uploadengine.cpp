@@ -122,6 +122,15 @@ bool Acknowledged(const LinkState& link, bool sent, uint8_t target, uint8_t comm
   return link.LastReplyAcknowledged(command);
 }
 
+void NoteCutShortResult(TFormMain& form, const QString& prefix, const QString& line) {
+  LinkState& link = form.Link;
+  if (!form.Run.AbortFlag || !link.LateReplyOwed()) return;
+  link.NoteLateReply([&form, prefix, line, sent = link.PacketLogText](const LinkState::LateReply& late) {
+    form.AddCommLog(prefix, line + (late.Acknowledged ? "[OK]" : "[FAIL]") + sent + late.ReceiveDump,
+                    late.Acknowledged ? Qt::black : Qt::red);
+  });
+}
+
 }  // namespace upload
 
 void upload::StoreScheduleName(std::array<char, 30>& field, const QString& name) {
@@ -135,7 +144,14 @@ bool SendDisplayRun(TFormMain& f, bool tcp, uint8_t address, uint8_t param, cons
   const bool ok = sent && (!link.AwaitsReply(address) || link.LastReplyAcknowledged(CmdDisplayRun));
   const QString what = f.LangText(param == 2 ? "LogMessage47" : "LogMessage46") + " " + f.LangText("LogMessage45");
   f.AddCommLog(prefix, what + (ok ? "OK]" : "FAIL]") + link.PacketLogText, ok ? Qt::black : Qt::red);
+  // A stop the board answered without taking it (a refusal, a damaged reply) ends the command
+  // as one it never answered does: with the time-out's box, under the same rules.
+  if (sent && !ok && param == 2 && link.TransmissionFailureBoxAllowed()) link.ShowTransmissionFailureBox();
   return ok;
+}
+
+QString UploadSummaryHead(const TFormMain& form) {
+  return form.LangText("Message43") + " (" + FileNames::NamePart(form.Settings.Main.LastSchName) + ") ";
 }
 
 namespace {
@@ -249,6 +265,7 @@ bool UploadRun::SendScheduleBlock() {
     const bool sent = link_.SendSegmentWait(isTcp_, address_, i, count, segment, CmdScheduleBlock);
     if (!Acknowledged(sent, address_, CmdScheduleBlock)) {
       // A segment is never sent twice: the board starts the block again from its first one.
+      upload::NoteCutShortResult(f_, prefix_, line);
       Log(line + "[FAIL]" + link_.PacketLogText, Qt::red);
       FailureBox(text("Message43") + " " + text("Message44"));
       return false;
@@ -278,6 +295,9 @@ bool UploadRun::ReadPlannedFile(const PlannedFile& file, QByteArray* bytes) {
 bool UploadRun::RetryPause() {
   link_.ReplyReceived = 0;
   link_.WaitReply(200);
+  // The unanswered attempt's reply may still come: it is drained here, so that a cancel
+  // meanwhile sends nothing more.
+  link_.DrainLateReplies();
   // A connection that went down is made again before the block is resent; a live one is
   // used as it is.
   if (isTcp_ && !Aborted() && !link_.ClientSocket1.isConnected()) {
@@ -307,6 +327,7 @@ bool UploadRun::SendBlocks(const PlannedFile& file, const QByteArray& bytes, uin
       ++i;
       continue;
     }
+    upload::NoteCutShortResult(f_, division ? QString() : prefix_, okLine + " ");
     if (retries_ >= 3) {
       Log(okLine + " [FAIL]" + link_.PacketLogText, Qt::red, !division);
       if (division)
@@ -394,8 +415,7 @@ UploadResult SendBoardDataFiles(TFormMain& form, bool isTcp, uint8_t address, in
   result.outcome = run.Run();
   result.confirmed = run.confirmed();
 
-  const QString head = form.LangText("Message43") + " (" + FileNames::NamePart(form.Settings.Main.LastSchName) + ") ";
-  LogUploadResult(form, BoardPrefixOf(form, boardIndex), head, result);
+  LogUploadResult(form, BoardPrefixOf(form, boardIndex), UploadSummaryHead(form), result);
   return result;
 }
 

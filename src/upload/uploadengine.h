@@ -87,6 +87,11 @@ int64_t LongestBlockSequence(const UploadPlan& plan, std::span<const int64_t> si
 // checked acknowledgement; a send that no reply follows passes, with *confirmed set false.
 bool Acknowledged(const LinkState& link, bool sent, uint8_t target, uint8_t command, bool* confirmed);
 
+// After a send whose wait a cancel cut short: the block's real result, line + "[OK]" or
+// "[FAIL]" with its packet dumps, is logged if its reply still comes while the link drains it
+// (before the start command that follows a cancel).
+void NoteCutShortResult(TFormMain& form, const QString& prefix, const QString& line);
+
 // A last-schedule field of a board record: zeroed, then the name's first 30 bytes (a name that
 // fills the field has no terminating zero).
 void StoreScheduleName(std::array<char, 30>& field, const QString& name);
@@ -96,8 +101,11 @@ void StoreScheduleName(std::array<char, 30>& field, const QString& name);
 // CmdDisplayRun 2 (stop) or 1 (start) with its log line; true when the board took it.
 bool SendDisplayRun(TFormMain& form, bool isTcp, uint8_t address, uint8_t param, const QString& prefix);
 
+// The head of an upload's summary line: Message43 + " (" + the schedule's file name + ") ".
+QString UploadSummaryHead(const TFormMain& form);
+
 // The one summary line of a target's upload: head is the text before the outcome, such as
-// Message43 + " (" + file name + ") ".
+// UploadSummaryHead.
 void LogUploadResult(TFormMain& form, const QString& prefix, const QString& head, const UploadResult& result);
 
 // Uploads the board data files to one target: isTcp says which link is open, address is the

@@ -180,6 +180,31 @@ TEST_F(FirmwareTest, ADroppedReplyIsOneRetryThenOk) {
   EXPECT_EQ(commandColours()[1], QColor(Qt::red));
 }
 
+TEST_F(FirmwareTest, ALateReplyIsNeverTakenForALaterBlock) {
+  form().Settings.User.CommWaitingTime = 200;
+  useSingleTcp(0, 6);
+  boards_[0]->setReply(CmdReadFirmwareInfo, InfoReply(22));
+  TFormFirmware& d = open(writeFirmware(Firmware(2048, 22)));
+  d.BVerCheck->click();
+  ASSERT_TRUE(d.DataTransfer->isEnabled());
+  boards_[0]->clearFrames();
+  // Blocks 0, 1, 1 again, 2, 3, 3 again: block 1 is answered 250 ms after its wait ended,
+  // block 3 is not answered the first time.
+  boards_[0]->delayReplyTo(1, 450);
+  boards_[0]->dropReplyTo(4);
+  testenv::QueueAnswer(MessageYes);  // the time-out boxes of the two unanswered tries
+  testenv::QueueAnswer(MessageYes);
+  d.DataTransfer->click();
+  const auto sent = blocks(*boards_[0]);
+  ASSERT_EQ(sent.size(), 6u);
+  EXPECT_EQ(sent[1].payload, sent[2].payload);
+  EXPECT_EQ(sent[4].payload, sent[5].payload);
+  const QStringList lines = commandLines();
+  EXPECT_EQ(lines.count(" Fail Transmission Count : 1"), 2) << lines.join("\n").toStdString();
+  EXPECT_EQ(lines.count(" " + path("fw.bin") + " Upload Data [OK]"), 4);
+  EXPECT_EQ(testenv::TakeShownBoxes().size(), 2u);
+}
+
 TEST_F(FirmwareTest, TheBoardTypeDecidesTheUpload) {
   useSingleTcp(0, 6);
   struct Case {

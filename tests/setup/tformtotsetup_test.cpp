@@ -548,18 +548,22 @@ TEST_F(HubTest, ASingleBoardThatDoesNotAnswerTheStopGetsNothingMore) {
   upload(hub);
   ASSERT_EQ(board.frames().size(), 1u);
   EXPECT_EQ(board.frames()[0].command, CmdDisplayRun);
-  EXPECT_EQ(commandLines(), QStringList{" STOP QIRA [FAIL]"});
+  const QStringList failed = {" STOP QIRA [FAIL]", " Schedule List (Quiet.sch) Transmission failure [FAIL]"};
+  EXPECT_EQ(commandLines(), failed) << commandLines().join("\n").toStdString();
+  EXPECT_EQ(testenv::TakeShownBoxes().size(), 1u);
   EXPECT_EQ(form().BoardTable[0].scheduleName(), "Quiet.sch");  // named before the link opened
   EXPECT_TRUE(form().Link.ComPort1.isOpen());
   expectRestored(hub);
 
-  // A refusal ends it the same way.
+  // A refusal ends it the same way: the box and the summary line.
   board.setMode(BoardEmulator::Mode::Answer);
   board.setReply(CmdDisplayRun, Hex("15"));
   board.clearFrames();
+  testenv::QueueAnswer(MessageYes);
   upload(hub);
   EXPECT_EQ(board.frames().size(), 1u);
-  EXPECT_EQ(commandLines().last(), " STOP QIRA [FAIL]");
+  EXPECT_EQ(testenv::TakeShownBoxes().size(), 1u);
+  EXPECT_EQ(commandLines().mid(2), failed) << commandLines().join("\n").toStdString();
 }
 
 TEST_F(HubTest, TheDividedDisplayGetsEverythingAtTheBroadcastAddress) {

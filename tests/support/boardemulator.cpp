@@ -256,12 +256,19 @@ void BoardEmulator::answer(const BoardFrame& f) {
     --drop_;
     return;
   }
+  const size_t index = frames_.size() - 1;
+  if (droppedReplies_.count(index)) return;
   const auto it = replies_.find(f.command);
   const QByteArray data = it != replies_.end() ? it->second : defaultReply_;
   const auto code = replyCodes_.find(f.command);
   uint8_t replyCode = code != replyCodes_.end() ? code->second : f.command;
   if (mode_ == Mode::Refuse) replyCode = f.command == 0x31 ? 0x32 : 0x31;
-  reply(BuildBoardReply(options_, f.address, replyCode, data));
+  const QByteArray bytes = BuildBoardReply(options_, f.address, replyCode, data);
+  if (const auto delay = delays_.find(index); delay != delays_.end()) {
+    QTimer::singleShot(delay->second, Qt::PreciseTimer, this, [this, bytes] { reply(bytes); });
+    return;
+  }
+  reply(bytes);
 }
 
 void BoardEmulator::reply(const QByteArray& bytes) {

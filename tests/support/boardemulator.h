@@ -4,7 +4,7 @@
 // answers like a board, with the command's own code, in the framing and options it is given.
 // It listens on loopback TCP or sits on the board end of a socat pseudo-terminal pair, and
 // can stay silent, drop replies, refuse (answer with another code) or close the connection,
-// and can hold its replies to the pace of a serial line.
+// answer a chosen frame late, and can hold its replies to the pace of a serial line.
 #include <QByteArray>
 #include <QObject>
 #include <QPointer>
@@ -16,6 +16,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <vector>
 
 #include "link/frame.h"
@@ -89,6 +90,11 @@ class BoardEmulator : public QObject {
   void setMode(Mode mode) { mode_ = mode; }
   // The next n replies are not sent.
   void dropReplies(int n) { drop_ = n; }
+  // The reply to the frame with this index (counted over the whole run, from 0) is sent ms
+  // after the frame arrived: a board that answers later than the program waits.
+  void delayReplyTo(size_t index, int ms) { delays_[index] = ms; }
+  // The reply to the frame with this index is not sent.
+  void dropReplyTo(size_t index) { droppedReplies_.insert(index); }
   // Data of the reply to a command (by default the single byte 0x06).
   void setReply(uint8_t command, const QByteArray& data) { replies_[command] = data; }
   // Data of the replies to every command without a reply of its own: 0x15 makes a board that
@@ -130,6 +136,8 @@ class BoardEmulator : public QObject {
   BoardFrameDecoder decoder_;
   Mode mode_ = Mode::Answer;
   int drop_ = 0;
+  std::map<size_t, int> delays_;
+  std::set<size_t> droppedReplies_;
   int connections_ = 0;
   std::map<uint8_t, QByteArray> replies_;
   std::map<uint8_t, uint8_t> replyCodes_;

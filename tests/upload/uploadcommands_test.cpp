@@ -193,13 +193,16 @@ TEST_F(CommandTest, ABoardThatWillNotStopGetsNothingMoreAndItsLinkIsClosed) {
   pictureSchedule(1);
   form().Settings.User.CommWaitingTime = 100;
   board_->setMode(BoardEmulator::Mode::Refuse);
+  testenv::QueueAnswer(MessageYes);
   clickUpload();
   EXPECT_EQ(board_->frames().size(), 1u);
   const QStringList all = LogTexts(form());
   EXPECT_TRUE(all.contains(" STOP QIRA [FAIL]"));
+  EXPECT_TRUE(all.contains(" Schedule List (Test.sch) Transmission failure [FAIL]"));
   EXPECT_TRUE(all.back().contains("CLOSE : [OK]"));
   EXPECT_FALSE(form().Link.ClientSocket1.isConnected());
-  EXPECT_TRUE(testenv::TakeShownBoxes().empty());  // a reply came: no time-out box
+  // A reply that refuses the stop ends the command as a missing one does: with the box.
+  EXPECT_EQ(testenv::TakeShownBoxes().size(), 1u);
   expectRestored();
 }
 
