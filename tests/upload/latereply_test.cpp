@@ -4,12 +4,14 @@
 // answered.
 #include <gtest/gtest.h>
 
+#include <QImage>
 #include <QTimer>
 #include <QToolButton>
 
 #include <functional>
 
 #include "link/commands.h"
+#include "platform/bitmapfile.h"
 #include "upload/tformqiraimage.h"
 #include "upload/transfercancel.h"
 #include "upload/uploadengine.h"
@@ -38,6 +40,9 @@ class LateUpload : public UploadTest {
   }
   // The display-list dialog's send of a one-picture list.
   void sendDisplayList() {
+    QImage picture(16, 16, QImage::Format_RGB32);
+    picture.fill(Qt::red);
+    writeFile("Data/Image/p.bmp", BitmapFile::encode(picture));
     addRow(3, "p.bmp");
     writeFile("Data/Sch/BlockImg.ov1", form().Schedule.ScheduleTable[0].toBytes());
     form().Settings.Main.BlockImageFileName[0] = "BlockImg.ov1";
