@@ -116,12 +116,14 @@ inline testing::AssertionResult ListStaysOpen(const QComboBox* combo, int ms = 2
   return testing::AssertionSuccess();
 }
 
-// A click on item index of the open list.
+// A click on item index of the open list, near the start of its text (a list window may be
+// narrower than its items).
 inline void ClickItem(QComboBox* combo, int index) {
   QAbstractItemView* view = combo->view();
   const QModelIndex item = view->model()->index(index, combo->modelColumn());
   view->scrollTo(item);
-  MouseAt(view->viewport(), view->visualRect(item).center());
+  const QRect r = view->visualRect(item);
+  MouseAt(view->viewport(), QPoint(r.left() + std::min(r.width() / 2, 12), r.center().y()));
 }
 
 // The item texts of a combo box.

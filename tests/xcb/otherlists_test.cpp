@@ -1,0 +1,77 @@
+// The program's other in-place lists on a real display: the server path grid's lists open on a
+// double-click, stay open, and take a choice by mouse and by keys.
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QTableWidget>
+
+#include "schedule/schedulefixtures.h"
+#include "servertext/serverpathpanel.h"
+#include "shell/tformmain.h"
+#include "xcbfixture.h"
+
+namespace {
+
+using xcbtest::Mouse;
+
+class OtherListsTest : public schedtest::MainWindowTest {
+ protected:
+  void SetUp() override {
+    if (!xcbtest::OnDisplay()) GTEST_SKIP() << "needs a real display (QT_QPA_PLATFORM=xcb)";
+    schedtest::MainWindowTest::SetUp();
+    ASSERT_TRUE(xcbtest::ShowActive(*form));
+  }
+  void TearDown() override {
+    if (form) schedtest::MainWindowTest::TearDown();
+  }
+
+};
+
+// The server path grid: a double-click on an effect, speed or time cell lays a list over it.
+TEST_F(OtherListsTest, ServerPathGridListsStayOpenAndCommit) {
+  ServerPathPanel panel(*form, nullptr);
+  panel.SetUpPathGrid();
+  panel.resize(820, 460);
+  ASSERT_TRUE(xcbtest::ShowActive(panel));
+  QTableWidget& grid = *panel.UserGrid;
+  auto cell = [&](int row, int column) { return grid.item(row, column) ? grid.item(row, column)->text() : QString(); };
+  struct Case {
+    int column;
+    QString byMouse, byKeys;
+  };
+  const Case cases[] = {{2, "", ""}, {3, "250", "0"}, {4, "250", "0"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.column);
+    for (const Mouse pick : {Mouse::Click, Mouse::DoubleClick}) {
+      xcbtest::MouseOnCell(grid, 0, c.column, Mouse::Click);
+      xcbtest::MouseOnCell(grid, 0, c.column, Mouse::DoubleClick);
+      QComboBox* combo = panel.CellCombo;
+      ASSERT_NE(combo, nullptr) << "no list opened";
+      ASSERT_TRUE(xcbtest::ListStaysOpen(combo));
+      const int target = pick == Mouse::Click ? combo->count() - 1 : 0;
+      const QString text = combo->itemText(target);
+      if (pick == Mouse::Click) {
+        xcbtest::ClickItem(combo, target);
+
+      } else {
+        for (int i = 0; i <= combo->count() && combo->view()->currentIndex().row() > target; ++i)
+          xcbtest::Key(Qt::Key_Up);
+        xcbtest::Key(Qt::Key_Return);
+      }
+      EXPECT_TRUE(xcbtest::WaitFor([&] { return !xcbtest::ListOpen(combo); }, 1000));
+      xcbtest::Settle(50);
+      EXPECT_EQ(cell(0, c.column).toStdString(), text.toStdString());
+      EXPECT_FALSE(combo->isVisible());
+    }
+  }
+  // Escape closes the list and writes nothing.
+  const QString before = cell(0, 3);
+  xcbtest::MouseOnCell(grid, 0, 3, Mouse::DoubleClick);
+  ASSERT_TRUE(xcbtest::ListStaysOpen(panel.CellCombo));
+  xcbtest::Key(Qt::Key_Down);
+  xcbtest::Key(Qt::Key_Escape);
+  EXPECT_TRUE(xcbtest::WaitFor([&] { return !xcbtest::ListOpen(panel.CellCombo); }, 1000));
+  EXPECT_EQ(cell(0, 3), before);
+}
+
+}  // namespace
