@@ -5,7 +5,6 @@
 #include <QComboBox>
 #include <QTableWidget>
 
-#include "schedule/schedulefixtures.h"
 #include "servertext/serverpathpanel.h"
 #include "shell/tformmain.h"
 #include "xcbfixture.h"
@@ -14,17 +13,14 @@ namespace {
 
 using xcbtest::Mouse;
 
-class OtherListsTest : public schedtest::MainWindowTest {
+class OtherListsTest : public xcbtest::MainWindowOnDisplay {
  protected:
   void SetUp() override {
-    if (!xcbtest::OnDisplay()) GTEST_SKIP() << "needs a real display (QT_QPA_PLATFORM=xcb)";
-    schedtest::MainWindowTest::SetUp();
-    ASSERT_TRUE(xcbtest::ShowActive(*form));
+    xcbtest::MainWindowOnDisplay::SetUp();
+    if (form) {
+      ASSERT_TRUE(xcbtest::ShowActive(*form));
+    }
   }
-  void TearDown() override {
-    if (form) schedtest::MainWindowTest::TearDown();
-  }
-
 };
 
 // The server path grid: a double-click on an effect, speed or time cell lays a list over it.

@@ -10,7 +10,6 @@
 #include "platform/bitmapfile.h"
 #include "schedule/gridcelleditor.h"
 #include "schedule/schedulesave.h"
-#include "schedule/schedulefixtures.h"
 #include "shell/messageform.h"
 #include "shell/tformmain.h"
 #include "support/testenv.h"
@@ -20,16 +19,11 @@ namespace {
 
 using xcbtest::Mouse;
 
-class ScheduleListsTest : public schedtest::MainWindowTest {
+class ScheduleListsTest : public xcbtest::MainWindowOnDisplay {
  protected:
-  void SetUp() override {
-    if (!xcbtest::OnDisplay()) GTEST_SKIP() << "needs a real display (QT_QPA_PLATFORM=xcb)";
-    schedtest::MainWindowTest::SetUp();
-  }
   void TearDown() override {
-    if (!form) return;
     SetMessageBoxResponder(boxes_);
-    schedtest::MainWindowTest::TearDown();
+    xcbtest::MainWindowOnDisplay::TearDown();
   }
 
   // A new schedule of the zone count on the shown, active main window.

@@ -22,6 +22,8 @@
 #include <functional>
 #include <memory>
 
+#include "schedule/schedulefixtures.h"
+
 namespace xcbtest {
 
 inline bool OnDisplay() { return QGuiApplication::platformName() == QLatin1String("xcb"); }
@@ -178,5 +180,18 @@ inline void AnswerModal(std::function<void(QWidget*)> answer, int timeoutMs = 50
 
 // Runs action once the event loop runs again (for example inside a modal dialog's loop).
 inline void Later(int ms, std::function<void()> action) { QTimer::singleShot(ms, qApp, std::move(action)); }
+
+// The main window of the schedule tests (a fresh program folder, English texts), on a real
+// display; skipped on any other platform.
+class MainWindowOnDisplay : public schedtest::MainWindowTest {
+ protected:
+  void SetUp() override {
+    if (!OnDisplay()) GTEST_SKIP() << "needs a real display (QT_QPA_PLATFORM=xcb)";
+    schedtest::MainWindowTest::SetUp();
+  }
+  void TearDown() override {
+    if (form) schedtest::MainWindowTest::TearDown();
+  }
+};
 
 }  // namespace xcbtest
