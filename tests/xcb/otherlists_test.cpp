@@ -5,6 +5,9 @@
 #include <QComboBox>
 #include <QTableWidget>
 
+#include "link/tformsigninput.h"
+#include "link/tformuserset.h"
+#include "messages/tformentset.h"
 #include "servertext/serverpathpanel.h"
 #include "shell/tformmain.h"
 #include "xcbfixture.h"
@@ -20,6 +23,28 @@ class OtherListsTest : public xcbtest::MainWindowOnDisplay {
     if (form) {
       ASSERT_TRUE(xcbtest::ShowActive(*form));
     }
+  }
+
+  // Drops the list down with a click on its arrow, then chooses the last item with the mouse
+  // and, dropped down again, the first item with the keys.
+  void chooseBothWays(QComboBox* combo) {
+    ASSERT_NE(combo, nullptr);
+    const std::string name = combo->objectName().toStdString();
+    ASSERT_TRUE(combo->isVisible()) << name;
+    xcbtest::DropDown(combo);
+    ASSERT_TRUE(xcbtest::ListStaysOpen(combo)) << name;
+    ASSERT_GE(combo->count(), 2) << name;
+    const int last = combo->count() - 1;
+    xcbtest::ClickItem(combo, last);
+    EXPECT_TRUE(xcbtest::WaitFor([&] { return !xcbtest::ListOpen(combo); }, 1000)) << name;
+    EXPECT_EQ(combo->currentIndex(), last) << name;
+
+    xcbtest::DropDown(combo);
+    ASSERT_TRUE(xcbtest::ListStaysOpen(combo)) << name;
+    for (int i = 0; i < last; ++i) xcbtest::Key(Qt::Key_Up);
+    xcbtest::Key(Qt::Key_Return);
+    EXPECT_TRUE(xcbtest::WaitFor([&] { return !xcbtest::ListOpen(combo); }, 1000)) << name;
+    EXPECT_EQ(combo->currentIndex(), 0) << name;
   }
 };
 
@@ -68,6 +93,44 @@ TEST_F(OtherListsTest, ServerPathGridListsStayOpenAndCommit) {
   xcbtest::Key(Qt::Key_Escape);
   EXPECT_TRUE(xcbtest::WaitFor([&] { return !xcbtest::ListOpen(panel.CellCombo); }, 1000));
   EXPECT_EQ(cell(0, 3), before);
+}
+
+// The message dialog's lists, in a dialog shown modally over the main window.
+TEST_F(OtherListsTest, ListsOfTheMessageDialog) {
+  TFormEntSet dialog(form.get());
+  dialog.open();
+  ASSERT_TRUE(xcbtest::ShowActive(dialog));
+  int tried = 0;
+  for (QComboBox* combo : dialog.findChildren<QComboBox*>()) {
+    if (!combo->isVisible() || !combo->isEnabled() || combo->count() < 2) continue;
+    SCOPED_TRACE(combo->objectName().toStdString());
+    chooseBothWays(combo);
+    ++tried;
+  }
+  EXPECT_GT(tried, 3);
+  dialog.reject();
+}
+
+// A dialog over a modal dialog: the board list, and over it the board entry with its lists.
+TEST_F(OtherListsTest, ListsOfABoardEntryOverTheBoardList) {
+  TFormUserSet boards(form.get());
+  boards.open();
+  ASSERT_TRUE(xcbtest::ShowActive(boards));
+  TFormSignInput entry(&boards);
+  entry.open();
+  ASSERT_TRUE(xcbtest::ShowActive(entry));
+  int tried = 0;
+  for (QComboBox* combo : entry.findChildren<QComboBox*>()) {
+    if (!combo->isVisible() || !combo->isEnabled() || combo->count() < 2) continue;
+    SCOPED_TRACE(combo->objectName().toStdString());
+    chooseBothWays(combo);
+    ++tried;
+  }
+  EXPECT_GT(tried, 0);
+  entry.reject();
+  // The board list below takes the keyboard again.
+  ASSERT_TRUE(xcbtest::ShowActive(boards));
+  static_cast<QDialog&>(boards).reject();
 }
 
 }  // namespace

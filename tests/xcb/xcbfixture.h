@@ -11,6 +11,8 @@
 #include <QDeadlineTimer>
 #include <QDialog>
 #include <QPointer>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QGuiApplication>
 #include <QTableWidget>
 #include <QTest>
@@ -103,6 +105,20 @@ inline QPoint CellPoint(const QTableWidget& grid, int row, int column) {
 inline void MouseOnCell(QTableWidget& grid, int row, int column, Mouse action) {
   MouseAt(grid.viewport(), CellPoint(grid, row, column), action);
 }
+
+// Where a user clicks to drop a combo box's list down: its arrow (a click into the edit field of
+// an editable box only places the caret).
+inline QPoint DropDownPoint(const QComboBox* combo) {
+  QStyleOptionComboBox option;
+  option.initFrom(combo);
+  option.editable = combo->isEditable();
+  option.subControls = QStyle::SC_All;
+  const QRect arrow = combo->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxArrow, combo);
+  return arrow.isValid() ? arrow.center() : combo->rect().center();
+}
+
+// A click that drops the list down.
+inline void DropDown(QComboBox* combo) { MouseAt(combo, DropDownPoint(combo)); }
 
 // True while the combo box's list is dropped down and shown on the display.
 inline bool ListOpen(const QComboBox* combo) {
