@@ -46,6 +46,17 @@ class OtherListsTest : public xcbtest::MainWindowOnDisplay {
     EXPECT_TRUE(xcbtest::WaitFor([&] { return !xcbtest::ListOpen(combo); }, 1000)) << name;
     EXPECT_EQ(combo->currentIndex(), 0) << name;
   }
+  // Every shown list of the window that offers a choice; how many there were.
+  int chooseInEveryList(QWidget& window) {
+    int tried = 0;
+    for (QComboBox* combo : window.findChildren<QComboBox*>()) {
+      if (!combo->isVisible() || !combo->isEnabled() || combo->count() < 2) continue;
+      SCOPED_TRACE(combo->objectName().toStdString());
+      chooseBothWays(combo);
+      ++tried;
+    }
+    return tried;
+  }
 };
 
 // The server path grid: a double-click on an effect, speed or time cell lays a list over it.
@@ -100,14 +111,7 @@ TEST_F(OtherListsTest, ListsOfTheMessageDialog) {
   TFormEntSet dialog(form.get());
   dialog.open();
   ASSERT_TRUE(xcbtest::ShowActive(dialog));
-  int tried = 0;
-  for (QComboBox* combo : dialog.findChildren<QComboBox*>()) {
-    if (!combo->isVisible() || !combo->isEnabled() || combo->count() < 2) continue;
-    SCOPED_TRACE(combo->objectName().toStdString());
-    chooseBothWays(combo);
-    ++tried;
-  }
-  EXPECT_GT(tried, 3);
+  EXPECT_GT(chooseInEveryList(dialog), 3);
   dialog.reject();
 }
 
@@ -119,14 +123,7 @@ TEST_F(OtherListsTest, ListsOfABoardEntryOverTheBoardList) {
   TFormSignInput entry(&boards);
   entry.open();
   ASSERT_TRUE(xcbtest::ShowActive(entry));
-  int tried = 0;
-  for (QComboBox* combo : entry.findChildren<QComboBox*>()) {
-    if (!combo->isVisible() || !combo->isEnabled() || combo->count() < 2) continue;
-    SCOPED_TRACE(combo->objectName().toStdString());
-    chooseBothWays(combo);
-    ++tried;
-  }
-  EXPECT_GT(tried, 0);
+  EXPECT_GT(chooseInEveryList(entry), 0);
   entry.reject();
   // The board list below takes the keyboard again.
   ASSERT_TRUE(xcbtest::ShowActive(boards));
