@@ -5,6 +5,7 @@
 #include <QComboBox>
 #include <QTableWidget>
 
+#include "link/linkfixture.h"
 #include "link/tformsigninput.h"
 #include "link/tformuserset.h"
 #include "messages/tformentset.h"
@@ -128,6 +129,37 @@ TEST_F(OtherListsTest, ListsOfABoardEntryOverTheBoardList) {
   // The board list below takes the keyboard again.
   ASSERT_TRUE(xcbtest::ShowActive(boards));
   static_cast<QDialog&>(boards).reject();
+}
+
+// The board chooser of the main window: its list is rebuilt from the board list as it drops down.
+TEST_F(OtherListsTest, BoardChooserOfTheMainWindow) {
+  linktest::RegisterBoards(*form, {{"Alpha", "North", 1, "127.0.0.1", "5000", false, "01"},
+                                   {"Beta", "South", 1, "127.0.0.1", "5001", false, "02"}});
+  for (int i = 0; i < 2; ++i) {
+    ASSERT_TRUE(BoardRecord::setText(form->BoardTable[i].ModuleWidthText, "6"));
+    ASSERT_TRUE(BoardRecord::setText(form->BoardTable[i].ModuleHeightText, "2"));
+  }
+  form->Settings.User.FlagMultiComm = 1;
+  form->ApplyOptionLayout();
+  xcbtest::Settle(50);
+  QComboBox* chooser = form->cbSign;
+  ASSERT_NE(chooser, nullptr);
+  ASSERT_TRUE(chooser->isVisible());
+  xcbtest::DropDown(chooser);
+  ASSERT_TRUE(xcbtest::ListStaysOpen(chooser));
+  EXPECT_EQ(xcbtest::Items(chooser), (QStringList{"Alpha", "Beta", "North", "South"}));
+  xcbtest::ClickItem(chooser, 1);
+  EXPECT_TRUE(xcbtest::WaitFor([&] { return !xcbtest::ListOpen(chooser); }, 1000));
+  EXPECT_EQ(chooser->currentText(), "Beta");
+  EXPECT_EQ(form->Settings.Main.LastSignBoardName, "Beta");
+
+  xcbtest::DropDown(chooser);
+  ASSERT_TRUE(xcbtest::ListStaysOpen(chooser));
+  xcbtest::Key(Qt::Key_Up);
+  xcbtest::Key(Qt::Key_Return);
+  EXPECT_TRUE(xcbtest::WaitFor([&] { return !xcbtest::ListOpen(chooser); }, 1000));
+  EXPECT_EQ(chooser->currentText(), "Alpha");
+  EXPECT_EQ(form->Settings.Main.LastSignBoardName, "Alpha");
 }
 
 }  // namespace
