@@ -105,6 +105,15 @@ TEST_F(OtherListsTest, ServerPathGridListsStayOpenAndCommit) {
   xcbtest::Key(Qt::Key_Escape);
   EXPECT_TRUE(xcbtest::WaitFor([&] { return !xcbtest::ListOpen(panel.CellCombo); }, 1000));
   EXPECT_EQ(cell(0, 3), before);
+  // A click elsewhere in the grid closes the list, hides it and writes nothing.
+  xcbtest::MouseOnCell(grid, 0, 4, Mouse::DoubleClick);
+  ASSERT_TRUE(xcbtest::ListStaysOpen(panel.CellCombo));
+  const QString time = cell(0, 4);
+  xcbtest::MouseOnCell(grid, 1, 1, Mouse::Click);
+  EXPECT_TRUE(xcbtest::WaitFor([&] { return !xcbtest::ListOpen(panel.CellCombo); }, 1000));
+  xcbtest::Settle(50);
+  EXPECT_FALSE(panel.CellCombo->isVisible());
+  EXPECT_EQ(cell(0, 4), time);
 }
 
 // The message dialog's lists, in a dialog shown modally over the main window.
