@@ -1,6 +1,7 @@
 #include "schedule/gridcelleditor.h"
 
 #include <QAbstractItemView>
+#include <QApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
 
@@ -29,10 +30,15 @@ GridCellEditor::GridCellEditor(QWidget* mainWindow, const std::vector<EditorItem
   setInsertPolicy(QComboBox::NoInsert);
   setCompleter(nullptr);
   lineEdit()->setReadOnly(true);
+  // The edit field shows the cell's text; the combo box would take it as a pick of the item with
+  // that text whenever the field loses the focus (as it does when the list drops down on a
+  // display). Only a pick in the list or the key handler commits.
+  disconnect(lineEdit(), &QLineEdit::editingFinished, this, nullptr);
   lineEdit()->installEventFilter(this);
   view()->installEventFilter(this);
   // The open list is a window of its own; its closing is the list closing up.
   if (QWidget* popup = view()->parentWidget()) popup->installEventFilter(this);
+  view()->viewport()->installEventFilter(this);
 
   QPalette colours = palette();
   colours.setColor(QPalette::Base, colours.color(QPalette::ToolTipBase));
@@ -68,17 +74,48 @@ bool GridCellEditor::handleKey(QKeyEvent* event) {
 
 void GridCellEditor::keyPressEvent(QKeyEvent* event) { handleKey(event); }
 
+bool GridCellEditor::holdsFocus(const QWidget* widget) const {
+  if (!widget) return false;
+  if (widget == this || isAncestorOf(widget)) return true;
+  // The dropped-down list is a window of its own.
+  const QWidget* list = view()->window();
+  return list != window() && (widget == list || list->isAncestorOf(widget));
+}
+
 void GridCellEditor::focusOutEvent(QFocusEvent* event) {
   QComboBox::focusOutEvent(event);
-  // Dropping the list down moves the focus into the list; that is no loss of the focus.
-  if (event->reason() != Qt::PopupFocusReason && isVisible()) notify(CBN_KILLFOCUS);
+  // The focus is lost when another widget of the program takes it. Dropping the list down moves
+  // it into the list, and on a display the windows' activation moves it through no widget at all
+  // or back to the editor; what reason the platform gives for that differs, so it is not asked.
+  const QWidget* now = QApplication::focusWidget();
+  if (isVisible() && now && !holdsFocus(now)) notify(CBN_KILLFOCUS);
+}
+
+void GridCellEditor::showPopup() {
+  QComboBox::showPopup();
+  // Opened by a double-click, the list is open before the button comes up; that release
+  // belongs to the double-click, not to the list (which would close, or pick the item under it).
+  swallowRelease_ = QApplication::mouseButtons() != Qt::NoButton;
 }
 
 void GridCellEditor::wheelEvent(QWheelEvent* event) { event->ignore(); }
 
 bool GridCellEditor::eventFilter(QObject* watched, QEvent* event) {
-  if (event->type() == QEvent::KeyPress && (watched == lineEdit() || watched == view()))
-    return handleKey(static_cast<QKeyEvent*>(event));
+  const bool ours = watched == lineEdit() || watched == view();
+  // A key from the display is first offered as a shortcut, and the open list acts on Enter,
+  // Escape and the arrows already there; claiming it makes it arrive as a key press.
+  if (event->type() == QEvent::ShortcutOverride && ours) {
+    event->accept();
+    return true;
+  }
+  if (event->type() == QEvent::KeyPress && ours) return handleKey(static_cast<QKeyEvent*>(event));
+  if (event->type() == QEvent::MouseButtonPress && (watched == view()->viewport() || watched == view()->parentWidget()))
+    swallowRelease_ = false;
+  if (event->type() == QEvent::MouseButtonRelease && swallowRelease_ &&
+      (watched == view()->viewport() || watched == view()->parentWidget())) {
+    swallowRelease_ = false;
+    return true;
+  }
   if (event->type() == QEvent::Hide && watched == view()->parentWidget()) notify(CBN_CLOSEUP);
   return QComboBox::eventFilter(watched, event);
 }

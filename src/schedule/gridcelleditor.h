@@ -34,6 +34,7 @@ class GridCellEditor : public QComboBox {
   int valueAt(int index) const;
   // Moves the chosen item, in the edit field and in the open list alike.
   void choose(int index);
+  void showPopup() override;
 
  protected:
   void keyPressEvent(QKeyEvent* event) override;
@@ -43,6 +44,10 @@ class GridCellEditor : public QComboBox {
 
  private:
   void notify(uint16_t code);
+  // True for the editor, its edit field and its dropped-down list.
+  bool holdsFocus(const QWidget* widget) const;
   // True when the key went to the handler (every key does).
   bool handleKey(QKeyEvent* event);
+
+  bool swallowRelease_ = false;  // the button of the double-click that opened the list is still down
 };

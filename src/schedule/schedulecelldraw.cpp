@@ -1,9 +1,11 @@
 #include "schedule/schedulecelldraw.h"
 
 #include <QHeaderView>
+#include <QHelpEvent>
 #include <QPainter>
 #include <QStyledItemDelegate>
 #include <QTableWidget>
+#include <QToolTip>
 
 void StringGridDrawCell(QPainter& painter, const QRect& cell, const QString& text, int row) {
   painter.save();
@@ -35,6 +37,18 @@ class CellDelegate : public QStyledItemDelegate {
     painter->setPen(opt.palette.color(selected ? QPalette::HighlightedText : QPalette::Text));
     StringGridDrawCell(*painter, opt.rect, text, index.row());
     painter->restore();
+  }
+  // A text cut at the cell's edges is shown whole on hover.
+  bool helpEvent(QHelpEvent* event, QAbstractItemView* view, const QStyleOptionViewItem& option,
+                 const QModelIndex& index) override {
+    if (event && event->type() == QEvent::ToolTip && index.isValid()) {
+      const QString text = index.data().toString();
+      if (QFontMetrics(option.font).horizontalAdvance(text) > option.rect.width()) {
+        QToolTip::showText(event->globalPos(), text, view, option.rect);
+        return true;
+      }
+    }
+    return QStyledItemDelegate::helpEvent(event, view, option, index);
   }
 };
 

@@ -51,8 +51,13 @@ class HookedComboBox : public QComboBox {
  protected:
   void focusOutEvent(QFocusEvent* event) override {
     QComboBox::focusOutEvent(event);
-    // The list's own popup takes the focus while it is open; that is no loss.
-    if (onFocusOut && event->reason() != Qt::PopupFocusReason && !view()->isVisible()) onFocusOut();
+    // The focus is lost when another widget of the program takes it: not the list's own popup,
+    // which takes it while it is open, and not the windows' activation on a display, which moves
+    // it through no widget at all. The platform's reason for the move is not asked.
+    const QWidget* now = QApplication::focusWidget();
+    const QWidget* list = view()->window();
+    const bool ours = now == this || isAncestorOf(now) || (list != window() && (now == list || list->isAncestorOf(now)));
+    if (onFocusOut && now && !ours && !view()->isVisible()) onFocusOut();
   }
 };
 

@@ -18,6 +18,7 @@
 #include <limits>
 #include <numeric>
 
+#include "schedule/schedulecells.h"
 #include "shell/tformmain.h"
 
 using namespace MainDesign;
@@ -237,7 +238,22 @@ void TFormMain::FormResize() {
       if (c < columns) StringGrid->setColumnWidth(c, w + 15);
     const int formWidth = Settings.Main.FormWidth;
     const int last = formWidth <= 1 ? 6 : formWidth == 2 ? 8 : 10;
-    if (last < columns) StringGrid->setColumnWidth(last, w + 60);
+    if (last < columns) {
+      // The display window is read whole (start date, end date, the days off): its column takes
+      // the width of its text when the window leaves room, the other columns giving up what it
+      // needs but no more than leaves each of them kMinGridColumn.
+      constexpr int kMinGridColumn = 40;
+      const int needed = StringGrid->fontMetrics().horizontalAdvance(kNoDisplayWindowText) + 12;
+      const int others = columns - 2;  // every column from 1 but the last
+      int lastWidth = w + 60;
+      if (lastWidth < needed && others > 0) {
+        const int share = std::min((needed - lastWidth + others - 1) / others, std::max(0, w - kMinGridColumn));
+        for (int c = 1; c < columns; ++c)
+          if (c != last) StringGrid->setColumnWidth(c, StringGrid->columnWidth(c) - share);
+        lastWidth += share * others;
+      }
+      StringGrid->setColumnWidth(last, lastWidth);
+    }
   }
 
   // 7. Column header strip.

@@ -262,23 +262,38 @@ TEST_F(LayoutTest, ResizeRulesPlaceButtonsGridAndBoard) {
   EXPECT_EQ(form->SendForm->x(), left + 5 * 134 - 2);
   EXPECT_LT(form->BNew->y() + form->BNew->height(), form->BSave->y());
 
-  // Grid: nine columns (two effect zones); the name columns get 15 more, column 8 gets 60 more.
+  // Grid: nine columns (two effect zones); the name columns get 15 more, column 8 gets 60 more,
+  // and when that leaves the Display Time text cut, column 8 takes the text's width from the
+  // other seven in equal shares.
   QTableWidget* grid = form->StringGrid;
   ASSERT_EQ(form->Settings.Main.FormWidth, 2);
   grid->setColumnCount(9);
   grid->setColumnWidth(0, 40);
   form->FormResize();
   const int w = (grid->width() - 40 - 102) / 8;
-  EXPECT_EQ(grid->columnWidth(1), w + 15);
-  EXPECT_EQ(grid->columnWidth(2), w + 15);
-  for (int c = 3; c <= 7; ++c) EXPECT_EQ(grid->columnWidth(c), w) << c;
-  EXPECT_EQ(grid->columnWidth(8), w + 60);
+  const int needed = grid->fontMetrics().horizontalAdvance(QStringLiteral("00/00-00:00 ~ 00/00-00:00_000")) + 12;
+  const int share = std::max(0, (needed - (w + 60) + 6) / 7);
+  ASSERT_GT(share, 0) << "the Display Time text fits at this width";
+  EXPECT_EQ(grid->columnWidth(1), w + 15 - share);
+  EXPECT_EQ(grid->columnWidth(2), w + 15 - share);
+  for (int c = 3; c <= 7; ++c) EXPECT_EQ(grid->columnWidth(c), w - share) << c;
+  EXPECT_EQ(grid->columnWidth(8), w + 60 + 7 * share);
+  EXPECT_GE(grid->columnWidth(8), needed);
   // The header strip spans the same columns; columns past the grid count with the default width.
   const int d = grid->horizontalHeader()->defaultSectionSize();
   EXPECT_EQ(form->pnNo->width(), 41);
-  EXPECT_EQ(form->pnFileKind->width(), 2 * (w + 15) + 2);
-  EXPECT_EQ(form->pnLarge->width(), 4 * w + 4);
-  EXPECT_EQ(form->pnSmall->width(), w + (w + 60) + 2 * d + 4);
+  EXPECT_EQ(form->pnFileKind->width(), 2 * (w + 15 - share) + 2);
+  EXPECT_EQ(form->pnLarge->width(), 4 * (w - share) + 4);
+  EXPECT_EQ(form->pnSmall->width(), (w - share) + (w + 60 + 7 * share) + 2 * d + 4);
+  // At a width that leaves room, the columns follow the plain rule.
+  form->resize(1900, form->height());
+  settle();
+  form->FormResize();
+  const int wide = (grid->width() - 40 - 102) / 8;
+  if (wide + 60 >= needed) {
+    EXPECT_EQ(grid->columnWidth(3), wide);
+    EXPECT_EQ(grid->columnWidth(8), wide + 60);
+  }
 
   // Board frame centred below the preview's caption strip.
   const int frameLeft = (form->PanelBoardMain->width() - form->PBoardSide->width()) / 2;

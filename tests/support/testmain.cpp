@@ -14,6 +14,11 @@
 
 int main(int argc, char** argv) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  // The real-display tests need an X server; without one they are skipped, not failed.
+  if (qgetenv("QT_QPA_PLATFORM") == "xcb" && qEnvironmentVariableIsEmpty("DISPLAY")) {
+    std::fprintf(stderr, "no X display (DISPLAY is not set): skipped\n");
+    return 77;
+  }
   QTemporaryDir root;
   qputenv("ORVELKAM_TEST_ROOT", root.path().toUtf8());
   qputenv("ORVELKAM_HOME", (root.path() + "/home").toUtf8());
