@@ -60,7 +60,9 @@ inline QWindow* KeyWindow() {
 inline void Key(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier, const QString& text = QString()) {
   for (QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease}) {
     QWindow* target = KeyWindow();
-    ASSERT_NE(target, nullptr) << "no window has the keyboard";
+    // The press must reach a window; its release may find none (the press closed the window).
+    if (type == QEvent::KeyPress) ASSERT_NE(target, nullptr) << "no window has the keyboard";
+    if (!target) return;
     QKeyEvent event(type, key, modifiers, text);
     QCoreApplication::sendEvent(target, &event);
     Settle(20);
