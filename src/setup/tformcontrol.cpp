@@ -317,9 +317,21 @@ void TFormControl::FormCreate() {
 
 // ---------------------------------------------------------------- brightness controls
 
-void TFormControl::TrackBarRChange(int slot) { eBrightR[slot]->setText(QString::number(TrackBarR[slot]->value())); }
+namespace {
 
-void TFormControl::TrackBarGChange(int slot) { eBrightG[slot]->setText(QString::number(TrackBarG[slot]->value())); }
+// The edit shows the bar's position. A text that already reads so is left alone: rewriting it
+// would take the user's selection and caret away between two keys (a value selected by Tab or
+// Ctrl+A could then not be typed over).
+void ShowBarValue(QLineEdit* edit, const QSlider* bar) {
+  const QString shown = QString::number(bar->value());
+  if (edit->text() != shown) edit->setText(shown);
+}
+
+}  // namespace
+
+void TFormControl::TrackBarRChange(int slot) { ShowBarValue(eBrightR[slot], TrackBarR[slot]); }
+
+void TFormControl::TrackBarGChange(int slot) { ShowBarValue(eBrightG[slot], TrackBarG[slot]); }
 
 void TFormControl::eBrightKeyUp(QLineEdit* sender) {
   for (size_t i = 0; i < 4; ++i) {

@@ -1,5 +1,6 @@
 #include "shell/messageform.h"
 
+#include <QEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QScreen>
@@ -136,6 +137,13 @@ void TFormMessage::ShowAsNotice(const QString& caption, const QString& text, con
   show();
   raise();
   repaint();
+}
+
+void TFormMessage::changeEvent(QEvent* event) {
+  // Disabled through its owner, not on its own: enabled again.
+  if (event->type() == QEvent::EnabledChange && !isEnabled() && !testAttribute(Qt::WA_ForceDisabled))
+    setEnabled(true);
+  QDialog::changeEvent(event);
 }
 
 void TFormMessage::btnYesClick() { done(MessageYes); }

@@ -72,4 +72,9 @@ class TFormMessage : public QDialog {
   QPushButton* btnYes = nullptr;
   QPushButton* btnNo = nullptr;
   QPushButton* btnCancel = nullptr;
+
+ protected:
+  // A box is a window of its own: when its owner disables itself while it works (the board
+  // list's connection test), the box stays enabled and readable.
+  void changeEvent(QEvent* event) override;
 };

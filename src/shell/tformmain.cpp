@@ -28,6 +28,7 @@
 #include "platform/appdir.h"
 #include "platform/inifile.h"
 #include "setup/boardinfodialogs.h"
+#include "shell/buttonkeys.h"
 #include "setup/setupmenus.h"
 #include "servertext/tformgolfdatatime.h"
 #include "setup/tformcontrol.h"
@@ -107,6 +108,7 @@ void TFormMain::BuildControls() {
   ConnectEnvDialog(*this);
   ConnectBoardInformationDialogs(*this);  // setup area: I/O state survey, about box, firmware upgrade
   ConnectDisplayListsAndFonts(*this);  // upload area: display lists, board fonts, colour form, function keys
+  InstallButtonEnterKey(this);          // shell area: Enter on a focused button presses it
   ConnectBoardSizeDialog(*this);          // setup area: board size and divided display
   ConnectColourTextEditor(*this);
   ConnectLaunchers(*this);  // shell area: template picture, converter, Label2, the commands that open nothing

@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QGroupBox>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -326,6 +327,43 @@ TEST_F(ControlDialogTest, ModeBarsAndHourCombos) {
   d.cbTime[3]->setEditText("x");
   d.cbTimeClick(3);
   EXPECT_EQ(d.cbTime[3]->currentText(), "0");
+}
+
+// The key release that moves the bar must not take the user's selection or caret away: a
+// value selected in the edit is replaced by what is typed over it, digits typed in the middle
+// land there.
+TEST_F(ControlDialogTest, TypingOverASelectedBrightnessReplacesIt) {
+  TFormControl& d = open();
+  QLineEdit* edit = d.eBrightR[0];
+  // A key pressed and released in the edit.
+  auto key = [edit](int code, Qt::KeyboardModifiers modifiers = Qt::NoModifier, const QString& text = QString()) {
+    for (QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease}) {
+      QKeyEvent event(type, code, modifiers, text);
+      QApplication::sendEvent(edit, &event);
+    }
+  };
+  key(Qt::Key_A, Qt::ControlModifier);  // select all; its release runs the handler
+  EXPECT_EQ(edit->selectedText(), "100");
+  key(Qt::Key_5, Qt::NoModifier, "5");
+  key(Qt::Key_5, Qt::NoModifier, "5");
+  EXPECT_EQ(edit->text(), "55");
+  EXPECT_EQ(d.TrackBarR[0]->value(), 55);
+
+  // "60" with the caret before the 6: Delete, then 5 makes "50", not "05".
+  edit->setText("60");
+  edit->setCursorPosition(0);
+  key(Qt::Key_Delete);
+  EXPECT_EQ(edit->text(), "0");
+  EXPECT_EQ(edit->cursorPosition(), 0);
+  key(Qt::Key_5, Qt::NoModifier, "5");
+  EXPECT_EQ(edit->text(), "50");
+  EXPECT_EQ(d.TrackBarR[0]->value(), 50);
+
+  // Out of range: the edit still shows the kept value.
+  key(Qt::Key_End);
+  key(Qt::Key_9, Qt::NoModifier, "9");
+  EXPECT_EQ(edit->text(), "100");
+  EXPECT_EQ(d.TrackBarR[0]->value(), 100);
 }
 
 TEST_F(ControlDialogTest, TheMenuItemOpensItAndItsCloseKeepsTheColourReverse) {

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDialog>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
@@ -135,6 +136,26 @@ TEST(MessageNotice, ShowsWithoutButtonsAndWithoutWaiting) {
   EXPECT_EQ(notice->size(), QSize(320, 120));
   for (QPushButton* b : {notice->btnYes, notice->btnNo, notice->btnCancel}) EXPECT_FALSE(b->isVisible());
   EXPECT_EQ(notice->windowTitle(), "Copy");
+  delete notice;
+}
+
+// A window that disables itself while it works keeps its own notice readable: the notice is
+// a window of its own, not one of the owner's controls (its text would be greyed out).
+TEST(MessageNotice, StaysEnabledWhileItsOwnerIsDisabled) {
+  QDialog owner;
+  owner.show();
+  auto* notice = new TFormMessage(&owner);
+  notice->ShowAsNotice("Wait", "\r\nConnecting\r\n", QSize(320, 120));
+  owner.setEnabled(false);
+  EXPECT_TRUE(notice->isEnabled());
+  EXPECT_TRUE(notice->laMessage->isEnabled());
+  owner.setEnabled(true);
+  EXPECT_TRUE(notice->laMessage->isEnabled());
+  // A box disabled on purpose stays disabled.
+  notice->setEnabled(false);
+  owner.setEnabled(false);
+  owner.setEnabled(true);
+  EXPECT_FALSE(notice->isEnabled());
   delete notice;
 }
 
