@@ -63,11 +63,15 @@ inline QWindow* KeyWindow() {
   return nullptr;
 }
 
-// A key pressed and released, delivered to the window that has the keyboard.
+// A key pressed and released. Each half goes to the window that has the keyboard when it arrives,
+// and there to its focus widget, as the display delivers them: the release of a Tab reaches the
+// widget the press moved the focus to, and a press that opens or closes a popup sends its release
+// to the window that has the keyboard then (none, when the press closed the last one).
 inline void Key(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
   QWindow* w = KeyWindow();
   ASSERT_NE(w, nullptr) << "no window has the keyboard";
-  QTest::keyClick(w, key, modifiers);
+  QTest::keyPress(w, key, modifiers);
+  if (QWindow* now = KeyWindow()) QTest::keyRelease(now, key, modifiers);
 }
 
 // Types text into the widget that has the keyboard.

@@ -10,14 +10,14 @@
 #include "link/logreader.h"
 #include "setup/tformgroupname.h"
 #include "shell/messageform.h"
-#include "xcb/walk_support.h"
+#include "xcb/xcbfixture.h"
 
 namespace {
 
 class WalkKeys : public linktest::LinkTest {
  protected:
   void SetUp() override {
-    if (!walk::IsXcb()) GTEST_SKIP() << "needs a real display (QT_QPA_PLATFORM=xcb)";
+    if (!xcbtest::OnDisplay()) GTEST_SKIP() << "needs a real display (QT_QPA_PLATFORM=xcb)";
     linktest::LinkTest::SetUp();
     linktest::UseEnglishTexts(form());
     saved_ = CurrentMessageBoxResponder();
@@ -31,7 +31,7 @@ class WalkKeys : public linktest::LinkTest {
   // The box on the screen, once it is up and has the keyboard.
   static TFormMessage* activeBox() {
     TFormMessage* box = nullptr;
-    walk::WaitFor([&box] {
+    xcbtest::WaitFor([&box] {
       box = qobject_cast<TFormMessage*>(QApplication::activeModalWidget());
       return box && box->isActiveWindow();
     });
@@ -45,7 +45,7 @@ class WalkKeys : public linktest::LinkTest {
 // it; untouched, Enter answers with the default (Yes).
 TEST_F(WalkKeys, EnterInABoxPressesTheFocusedButton) {
   form_->show();
-  ASSERT_TRUE(walk::ShowActive(form_.get()));
+  ASSERT_TRUE(xcbtest::ShowActive(*form_));
   const std::pair<int, int> cases[] = {{0, MessageYes}, {1, MessageNo}, {2, MessageCancel}};
   for (const auto& [tabs, answer] : cases) {
     bool reached = false;
@@ -53,8 +53,8 @@ TEST_F(WalkKeys, EnterInABoxPressesTheFocusedButton) {
       TFormMessage* box = activeBox();
       ASSERT_NE(box, nullptr);
       reached = true;
-      for (int i = 0; i < tabs; ++i) walk::Key(Qt::Key_Tab);
-      walk::Key(Qt::Key_Return);
+      for (int i = 0; i < tabs; ++i) xcbtest::Key(Qt::Key_Tab);
+      xcbtest::Key(Qt::Key_Return);
       if (box->isVisible()) box->done(MessageClosed);  // never leave the test waiting
     });
     EXPECT_EQ(ShowMessageForm("\r\nSave the list?\r\n", "Yes", "No", "Cancel", 14, 3, 3, Qt::black), answer)
@@ -67,21 +67,21 @@ TEST_F(WalkKeys, EnterInABoxPressesTheFocusedButton) {
 // on Exit, Enter leaves the dialog and renames nothing.
 TEST_F(WalkKeys, EnterOnExitLeavesTheRenameDialog) {
   TFormGroupName d(form(), nullptr);
-  ASSERT_TRUE(walk::ShowActive(&d));
+  ASSERT_TRUE(xcbtest::ShowActive(d));
   d.eModify->setFocus();
-  ASSERT_TRUE(walk::WaitFor([&] { return d.eModify->hasFocus(); }));
-  walk::Type("North");
-  walk::Key(Qt::Key_Return);
+  ASSERT_TRUE(xcbtest::WaitFor([&] { return d.eModify->hasFocus(); }));
+  xcbtest::Type("North");
+  xcbtest::Key(Qt::Key_Return);
   EXPECT_EQ(d.cbGroupName->itemText(0), "North");
   EXPECT_TRUE(d.isVisible());
 
   d.eModify->clear();
-  walk::Type("South");
-  walk::Key(Qt::Key_Tab);
+  xcbtest::Type("South");
+  xcbtest::Key(Qt::Key_Tab);
   ASSERT_EQ(QApplication::focusWidget(), d.BNameModify);
-  walk::Key(Qt::Key_Tab);
+  xcbtest::Key(Qt::Key_Tab);
   ASSERT_EQ(QApplication::focusWidget(), d.BExit);
-  walk::Key(Qt::Key_Return);
+  xcbtest::Key(Qt::Key_Return);
   EXPECT_FALSE(d.isVisible());
   EXPECT_EQ(d.result(), QDialog::Rejected);
   EXPECT_EQ(d.cbGroupName->itemText(0), "North");

@@ -9,7 +9,7 @@
 #include "shell/tformmain.h"
 #include "support/boardemulator.h"
 #include "support/testenv.h"
-#include "xcb/walk_support.h"
+#include "xcb/xcbfixture.h"
 
 namespace {
 
@@ -18,7 +18,7 @@ using testenv::BoardEmulator;
 class WalkBoardList : public testenv::ProgramFolderTest {
  protected:
   void SetUp() override {
-    if (!walk::IsXcb()) GTEST_SKIP() << "needs a real display (QT_QPA_PLATFORM=xcb)";
+    if (!xcbtest::OnDisplay()) GTEST_SKIP() << "needs a real display (QT_QPA_PLATFORM=xcb)";
     ProgramFolderTest::SetUp();
   }
   void TearDown() override {
@@ -53,7 +53,7 @@ class WalkBoardList : public testenv::ProgramFolderTest {
     auto* list = new TFormUserSet(form.get());
     list->FormCreate();
     board->setOptions(form->Link.FrameOptions());
-    EXPECT_TRUE(walk::ShowActive(list));
+    EXPECT_TRUE(xcbtest::ShowActive(*list));
     return *list;
   }
 
@@ -73,14 +73,14 @@ TEST_F(WalkBoardList, TheConnectionTestsNoticeIsNotGreyedWithTheList) {
     noticeShown = list.WaitBox->isVisible();
     noticeEnabled = list.WaitBox->isEnabled() && list.WaitBox->laMessage->isEnabled();
   };
-  walk::Click(list.btnConnect);
+  xcbtest::MouseAt(list.btnConnect);
   ASSERT_TRUE(seen);
   EXPECT_FALSE(listEnabled);
   EXPECT_TRUE(noticeShown);
   EXPECT_TRUE(noticeEnabled);
   EXPECT_FALSE(list.WaitBox);
   EXPECT_TRUE(list.isEnabled());
-  EXPECT_TRUE(walk::WaitFor([&] { return list.isActiveWindow(); }));
+  EXPECT_TRUE(xcbtest::WaitFor([&] { return list.isActiveWindow(); }));
 }
 
 }  // namespace

@@ -6,14 +6,14 @@
 
 #include "setup/setupfixture.h"
 #include "setup/tformcontrol.h"
-#include "xcb/walk_support.h"
+#include "xcb/xcbfixture.h"
 
 namespace {
 
 class WalkSetupDialogs : public setuptest::SetupTest {
  protected:
   void SetUp() override {
-    if (!walk::IsXcb()) GTEST_SKIP() << "needs a real display (QT_QPA_PLATFORM=xcb)";
+    if (!xcbtest::OnDisplay()) GTEST_SKIP() << "needs a real display (QT_QPA_PLATFORM=xcb)";
     setuptest::SetupTest::SetUp();
   }
 };
@@ -23,22 +23,22 @@ class WalkSetupDialogs : public setuptest::SetupTest {
 TEST_F(WalkSetupDialogs, BrightnessTypedOverTheValueTabSelected) {
   TFormControl d(form(), form_.get());
   form().OpenControlDialog = &d;
-  ASSERT_TRUE(walk::ShowActive(&d));
+  ASSERT_TRUE(xcbtest::ShowActive(d));
   d.cbTime[0]->setFocus();
-  ASSERT_TRUE(walk::WaitFor([&] { return d.cbTime[0]->hasFocus(); }));
-  walk::Key(Qt::Key_Tab);
+  ASSERT_TRUE(xcbtest::WaitFor([&] { return d.cbTime[0]->hasFocus(); }));
+  xcbtest::Key(Qt::Key_Tab);
   EXPECT_EQ(QApplication::focusWidget(), d.TrackBarR[0]);
-  walk::Key(Qt::Key_Tab);
+  xcbtest::Key(Qt::Key_Tab);
   ASSERT_EQ(QApplication::focusWidget(), d.eBrightR[0]);
-  walk::Type("55");
+  xcbtest::Type("55");
   EXPECT_EQ(d.eBrightR[0]->text(), "55");
   EXPECT_EQ(d.TrackBarR[0]->value(), 55);
-  walk::Key(Qt::Key_Tab);
+  xcbtest::Key(Qt::Key_Tab);
   EXPECT_EQ(QApplication::focusWidget(), d.cbTime[1]);
-  walk::Key(Qt::Key_Tab);
-  walk::Key(Qt::Key_Tab);
+  xcbtest::Key(Qt::Key_Tab);
+  xcbtest::Key(Qt::Key_Tab);
   ASSERT_EQ(QApplication::focusWidget(), d.eBrightR[1]);
-  walk::Type("7");
+  xcbtest::Type("7");
   EXPECT_EQ(d.TrackBarR[1]->value(), 7);
   form().OpenControlDialog = nullptr;
 }
