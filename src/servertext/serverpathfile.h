@@ -1,7 +1,8 @@
 #pragma once
 // The server path file (".spf"): for every board and every server-text slot of a board, the
-// data file watched for the slot, the slot's display effect, speed and display time, and the
-// stamp of the data last sent for it. The main window keeps one image of the file in memory.
+// data file watched for the slot (none named: the server data file itself), the slot's display
+// effect, speed and display time, and the stamp of the data last sent for it. The main window
+// keeps one image of the file in memory.
 //
 // File layout, little-endian, exactly 336,008 bytes: int32 board count at the save (never read
 // back), int32 slots per board, then 1000 records of 336 bytes, record 0 first. Slot s of board

@@ -157,6 +157,14 @@ void WatchTrigger(ServerTextState& st, const QString& path) {
   if (!w->directories().contains(folder)) w->addPath(folder);
 }
 
+// The file the timed check watches for a record of the path table: the data path the record
+// names or, when it names none (empty or a single blank, as in a table the path grid never
+// edited), the server data file itself, whose content every send carries.
+QString WatchedFile(const TFormMain& f, const ServerPathRecord& r) {
+  const QString named = r.dataPathText();
+  return named.isEmpty() || named == " " ? f.Settings.Main.DataFile : named;
+}
+
 // The timed check; false when it ended early (no countdown on this tick).
 bool RunServerCheck(TFormMain& f) {
   ServerTextState& st = f.ServerText;
@@ -182,7 +190,7 @@ bool RunServerCheck(TFormMain& f) {
   auto slotDue = [&](int record) {
     if (record < 0 || record >= ServerPathFile::kRecordCount) return false;
     const ServerPathRecord& r = table.Records[record];
-    const std::optional<TriggerFile> t = ReadTrigger(r.dataPathText());
+    const std::optional<TriggerFile> t = ReadTrigger(WatchedFile(f, r));
     if (!t) return false;
     lastSlotStamp = t->stamp;
     const auto known = st.SlotSentHash.constFind(record);
@@ -204,7 +212,7 @@ bool RunServerCheck(TFormMain& f) {
     std::optional<TriggerFile> trigger;
     QString path;
     if (kind != 1) {
-      path = table.Records[0].dataPathText();
+      path = WatchedFile(f, table.Records[0]);
       trigger = ReadTrigger(path);
       if (!trigger) return false;
       WatchTrigger(st, path);
@@ -242,7 +250,7 @@ bool RunServerCheck(TFormMain& f) {
       if (kind != 1) {
         const int64_t record = int64_t{slotCount} * b;
         if (record >= ServerPathFile::kRecordCount) break;
-        trigger = ReadTrigger(table.Records[record].dataPathText());
+        trigger = ReadTrigger(WatchedFile(f, table.Records[record]));
         if (!trigger) continue;  // a board without a trigger file is not served
         lastStamp = trigger->stamp;
         const auto sent = st.BoardLastSent.constFind(b);

@@ -4,12 +4,19 @@
 
 #include <QComboBox>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTimer>
+
+#include <array>
+#include <functional>
+#include <ostream>
+#include <string>
 
 #include "link/boardrecord.h"
 #include "link/commands.h"
@@ -73,6 +80,18 @@ class ServerSendTest : public linktest::LinkTest {
   void setTrigger(int record, const QString& relative) {
     ASSERT_TRUE(form().ServerText.ServerPathTable.Records[record].setDataPath(path(relative)));
   }
+  // Writes the content into a file and sets the file's write time.
+  static void writeWithTime(const QString& file, const QByteArray& text, const QDateTime& time) {
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(text);
+    ASSERT_TRUE(f.setFileTime(time, QFileDevice::FileModificationTime));
+  }
+  // New content with the file's previous write time: a change within the same second that a
+  // look at the time alone would miss.
+  static void rewriteKeepingTime(const QString& file, const QByteArray& text) {
+    writeWithTime(file, text, QFileInfo(file).lastModified());
+  }
   static int count(const BoardEmulator& board, uint8_t command) {
     int n = 0;
     for (const BoardFrame& f : board.frames()) n += f.command == command;
@@ -85,6 +104,42 @@ class ServerSendTest : public linktest::LinkTest {
     return out;
   }
   void check() { form().GolfTimerTimer(); }
+  // Board-list mode with n boards of 6 x 2 modules on emulators over TCP, addresses 1 to n.
+  void registerListBoards(std::vector<std::unique_ptr<BoardEmulator>>& boards, int n) {
+    std::vector<BoardLinkRecord> records;
+    for (int i = 0; i < n; ++i) {
+      boards.push_back(std::make_unique<BoardEmulator>(options()));
+      ASSERT_TRUE(boards.back()->listenTcp());
+      records.push_back({QString("Board%1").arg(i), "G", 1, "127.0.0.1", QString::number(boards.back()->tcpPort()),
+                         false, QString("0%1").arg(i + 1)});
+    }
+    linktest::RegisterBoards(form(), records);
+    for (int i = 0; i < n; ++i) {
+      BoardRecord::setText(form().BoardTable[i].ModuleWidthText, "06");
+      BoardRecord::setText(form().BoardTable[i].ModuleHeightText, "02");
+    }
+    form().Settings.User.FlagMultiComm = 1;
+  }
+
+  // One change of the files, then one timed check (run), and the messages of the command the
+  // board took.
+  struct Step {
+    const char* name;
+    std::function<void()> change;
+    int frames;
+  };
+  void expectSteps(BoardEmulator& board, uint8_t command, const std::vector<Step>& steps,
+                   const std::function<void()>& run) {
+    for (const Step& step : steps) {
+      board.clearFrames();
+      step.change();
+      run();
+      EXPECT_EQ(count(board, command), step.frames) << step.name;
+    }
+  }
+  void expectSteps(BoardEmulator& board, uint8_t command, const std::vector<Step>& steps) {
+    expectSteps(board, command, steps, [this] { check(); });
+  }
 };
 
 TEST_F(ServerSendTest, FailedSlotStopsTheLoopAndIsSentAgainWithTheRest) {
@@ -129,39 +184,22 @@ TEST_F(ServerSendTest, SameSecondRewriteAndRenameAreEachSentOnce) {
   writeFile("Sys/trigger.txt", "one");
   setTrigger(0, "Sys/trigger.txt");
   const QString trigger = path("Sys/trigger.txt");
-  const QDateTime stamp = QFileInfo(trigger).lastModified();
-  auto rewrite = [&](const QString& file, const QByteArray& text) {
-    QFile f(file);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(text);
-    f.setFileTime(stamp, QFileDevice::FileModificationTime);
-  };
-  struct Step {
-    const char* name;
-    std::function<void()> change;
-    int frames;
-  };
-  const Step steps[] = {
-      {"first check", [] {}, 1},
-      {"unchanged", [] {}, 0},
-      {"same size, same second", [&] { rewrite(trigger, "two"); }, 1},
-      {"unchanged again", [] {}, 0},
-      {"replaced by rename",
-       [&] {
-         rewrite(trigger + ".new", "six");
-         QFile::remove(trigger);
-         ASSERT_TRUE(QFile::rename(trigger + ".new", trigger));
-         QFile(trigger).open(QIODevice::ReadWrite);
-       },
-       1},
-      {"unchanged after rename", [] {}, 0},
-  };
-  for (const Step& step : steps) {
-    board.clearFrames();
-    step.change();
-    check();
-    EXPECT_EQ(count(board, CmdEmergencyMessage), step.frames) << step.name;
-  }
+  expectSteps(board, CmdEmergencyMessage,
+              {
+                  {"first check", [] {}, 1},
+                  {"unchanged", [] {}, 0},
+                  {"same size, same second", [&] { rewriteKeepingTime(trigger, "two"); }, 1},
+                  {"unchanged again", [] {}, 0},
+                  {"replaced by rename",
+                   [&] {
+                     writeWithTime(trigger + ".new", "six", QFileInfo(trigger).lastModified());
+                     QFile::remove(trigger);
+                     ASSERT_TRUE(QFile::rename(trigger + ".new", trigger));
+                     QFile(trigger).open(QIODevice::ReadWrite);
+                   },
+                   1},
+                  {"unchanged after rename", [] {}, 0},
+              });
 }
 
 TEST_F(ServerSendTest, SerialLinkSendsOncePerChange) {
@@ -182,20 +220,8 @@ TEST_F(ServerSendTest, SerialLinkSendsOncePerChange) {
 
 TEST_F(ServerSendTest, BoardListServesEveryBoardOncePerChangeAndRetriesASilentOne) {
   std::vector<std::unique_ptr<BoardEmulator>> boards;
-  std::vector<BoardLinkRecord> records;
-  for (int i = 0; i < 3; ++i) {
-    boards.push_back(std::make_unique<BoardEmulator>(options()));
-    ASSERT_TRUE(boards.back()->listenTcp());
-    records.push_back({QString("Board%1").arg(i), "G", 1, "127.0.0.1", QString::number(boards.back()->tcpPort()),
-                       false, QString("0%1").arg(i + 1)});
-    setTrigger(i, "Sys/text.txt");
-  }
-  linktest::RegisterBoards(form(), records);
-  for (int i = 0; i < 3; ++i) {
-    BoardRecord::setText(form().BoardTable[i].ModuleWidthText, "06");
-    BoardRecord::setText(form().BoardTable[i].ModuleHeightText, "02");
-  }
-  form().Settings.User.FlagMultiComm = 1;
+  ASSERT_NO_FATAL_FAILURE(registerListBoards(boards, 3));
+  for (int i = 0; i < 3; ++i) setTrigger(i, "Sys/text.txt");
   boards[1]->setMode(BoardEmulator::Mode::Silent);
   check();
   for (int i = 0; i < 3; ++i) EXPECT_EQ(count(*boards[i], CmdEmergencyMessage), 1) << i;
@@ -278,6 +304,112 @@ TEST_F(ServerSendTest, MeasurementFileWithAnyBytesIsSentByTheTimer) {
   EXPECT_EQ(form().Settings.Main.DataTime[0],
             servertext::FileTimeToStamp(QFileInfo(path("Sys/text.txt")).lastModified()));
 }
+
+// A record of the path table that names no data file (a fresh folder's table, or a path cell
+// left empty) watches the server data file itself: its changes reach the board, also a rewrite
+// within the same second and of the same size; an unchanged file sends nothing.
+struct WatchCase {
+  int kind;
+  const char* recordPath;
+  uint8_t command;
+};
+
+void PrintTo(const WatchCase& c, std::ostream* os) { *os << "kind " << c.kind << ", path \"" << c.recordPath << "\""; }
+
+class DataFileWatchTest : public ServerSendTest, public testing::WithParamInterface<WatchCase> {};
+
+TEST_P(DataFileWatchTest, RecordWithoutAFileWatchesTheDataFile) {
+  const WatchCase c = GetParam();
+  BoardEmulator board(options());
+  ASSERT_TRUE(board.listenTcp());
+  useTcp(board);
+  form().Settings.Main.ReceiveKind = c.kind;
+  ASSERT_TRUE(form().ServerText.ServerPathTable.Records[0].setDataPath(QString::fromLatin1(c.recordPath)));
+  const QString data = path("Sys/text.txt");
+  expectSteps(board, c.command,
+              {
+                  {"first check", [] {}, 1},
+                  {"unchanged", [] {}, 0},
+                  {"same size, same second", [&] { rewriteKeepingTime(data, "XYZ"); }, 1},
+                  {"unchanged again", [] {}, 0},
+                  {"longer text", [&] { writeFile("Sys/text.txt", "ABCDEF"); }, 1},
+              });
+  EXPECT_TRUE(lines("FAIL").isEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, DataFileWatchTest,
+                         testing::Values(WatchCase{0, "", CmdEmergencyMessage}, WatchCase{0, " ", CmdEmergencyMessage},
+                                         WatchCase{1, "", CmdNormalMessage}, WatchCase{1, " ", CmdNormalMessage},
+                                         WatchCase{2, "", CmdMeasurementText}, WatchCase{2, " ", CmdMeasurementText}),
+                         [](const testing::TestParamInfo<WatchCase>& info) {
+                           return "Kind" + std::to_string(info.param.kind) +
+                                  (*info.param.recordPath ? "BlankPath" : "EmptyPath");
+                         });
+
+// A record that names a file keeps watching that file only, whatever the server data file does.
+TEST_F(ServerSendTest, RecordNamingAFileWatchesThatFile) {
+  BoardEmulator board(options());
+  ASSERT_TRUE(board.listenTcp());
+  useTcp(board);
+  writeFile("Sys/other.txt", "1");
+  setTrigger(0, "Sys/other.txt");
+  for (int kind : {0, 1}) {
+    form().Settings.Main.ReceiveKind = kind;
+    const uint8_t command = kind == 0 ? CmdEmergencyMessage : CmdNormalMessage;
+    board.clearFrames();
+    check();
+    EXPECT_EQ(count(board, command), 1) << kind;
+    board.clearFrames();
+    writeFile("Sys/text.txt", kind == 0 ? "DEFG" : "HIJKL");
+    check();
+    EXPECT_EQ(count(board, command), 0) << kind;
+    board.clearFrames();
+    writeFile("Sys/other.txt", kind == 0 ? "22" : "333");
+    check();
+    EXPECT_EQ(count(board, command), 1) << kind;
+  }
+}
+
+// Board list: the first slot of each board that names no file watches the server data file; a
+// board whose first slot names a file watches that file.
+class BoardListWatchTest : public ServerSendTest, public testing::WithParamInterface<int> {};
+
+TEST_P(BoardListWatchTest, FirstSlotWithoutAFileWatchesTheDataFile) {
+  const int kind = GetParam();
+  const uint8_t command = kind == 1 ? CmdNormalMessage : CmdEmergencyMessage;
+  std::vector<std::unique_ptr<BoardEmulator>> boards;
+  ASSERT_NO_FATAL_FAILURE(registerListBoards(boards, 3));
+  auto& s = form().Settings;
+  s.User.SvrMsgMaxCnt = 2;
+  s.Main.ReceiveKind = kind;
+  // Board 3's first slot (record 4) names a file of its own; every other record names none.
+  writeFile("Sys/other.txt", "1");
+  setTrigger(4, "Sys/other.txt");
+  // Messages per board: kind 0 sends one per board, kind 1 one per slot whose file changed.
+  struct BoardsStep {
+    const char* name;
+    std::function<void()> change;
+    std::array<int, 3> emergency, normal;
+  };
+  const BoardsStep steps[] = {
+      {"first check", [] {}, {1, 1, 1}, {2, 2, 2}},
+      {"unchanged", [] {}, {0, 0, 0}, {0, 0, 0}},
+      {"data file, same size, same second", [&] { rewriteKeepingTime(path("Sys/text.txt"), "XYZ"); }, {1, 1, 0},
+       {2, 2, 1}},
+      {"unchanged again", [] {}, {0, 0, 0}, {0, 0, 0}},
+      {"board 3's own file", [&] { writeFile("Sys/other.txt", "22"); }, {0, 0, 1}, {0, 0, 1}},
+  };
+  for (const BoardsStep& step : steps) {
+    for (auto& b : boards) b->clearFrames();
+    step.change();
+    check();
+    for (int i = 0; i < 3; ++i)
+      EXPECT_EQ(count(*boards[i], command), kind == 1 ? step.normal[i] : step.emergency[i]) << step.name << " " << i;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, BoardListWatchTest, testing::Values(0, 1),
+                         [](const testing::TestParamInfo<int>& info) { return "Kind" + std::to_string(info.param); });
 
 class ClockSyncTest : public ServerSendTest {
  protected:
@@ -422,6 +554,54 @@ TEST_F(ServerDialogTest, CountdownAndConnectHook) {
   EXPECT_EQ(dialog.Label3->text(), "19");
   form().Link.Hooks.ConnectCountdown("0 (25)");
   EXPECT_EQ(dialog.Label3->text(), "0 (25)");
+  form().OpenServerTextDialog = nullptr;
+}
+
+// A fresh folder: the dialog's "..." chooses the data file and automatic mode goes on; the path
+// table names no file. Every change of the chosen file reaches the board at the next timed check
+// of the 20-second period; an unchanged file sends nothing.
+TEST_F(ServerDialogTest, AutomaticModeSendsTheChangedDataFileOfAFreshFolder) {
+  BoardEmulator board(options());
+  ASSERT_TRUE(board.listenTcp());
+  useTcp(board);
+  auto& s = form().Settings;
+  s.Main.ReceiveAuto = 0;
+  s.Main.ReceiveKind = 2;
+  s.User.SvrMsgChkTime = 20;
+  ASSERT_FALSE(QFileInfo::exists(s.Main.LastPathFile));
+  writeFile("Data/feed.txt", "12.5");
+  const QString feed = path("Data/feed.txt");
+  QElapsedTimer real;
+  real.start();
+  qint64 skipped = 0;
+  Tick::SetSource([&] { return real.elapsed() + skipped; });
+  const auto realClock = qScopeGuard([] { Tick::SetSource({}); });
+
+  TFormGolfDataTime dialog(&form());
+  dialog.AskDataFile = [&](const QString&) { return feed; };
+  dialog.FormCreate();
+  ASSERT_TRUE(form().ServerText.ServerPathTable.Records[0].dataPathText().isEmpty());
+  form().OpenServerTextDialog = &dialog;
+  dialog.SpeedButtonPathClick();
+  EXPECT_EQ(s.Main.DataFile, feed);
+  dialog.BtnSendClick();
+  EXPECT_EQ(count(board, CmdMeasurementText), 1);
+  // One period: the tick that sets the due time, 20 seconds, the tick that checks.
+  auto period = [&] {
+    form().GolfTimerTimer();
+    skipped += 20'000;
+    form().GolfTimerTimer();
+    EXPECT_EQ(dialog.Label3->text(), "20");
+  };
+  expectSteps(board, CmdMeasurementText,
+              {
+                  {"changed", [&] { writeFile("Data/feed.txt", "13.75"); }, 1},
+                  {"unchanged", [] {}, 0},
+                  {"same size, same second", [&] { rewriteKeepingTime(feed, "14.25"); }, 1},
+                  {"changed again", [&] { writeFile("Data/feed.txt", "9"); }, 1},
+                  {"unchanged again", [] {}, 0},
+              },
+              period);
   form().OpenServerTextDialog = nullptr;
 }
 
