@@ -20,6 +20,7 @@
 #include "boardfiles/framecompose.h"
 #include "boardfiles/schedblockfile.h"
 #include "platform/atomicfile.h"
+#include "schedule/contentkindnames.h"
 #include "schedule/picturefile.h"
 #include "schedule/schedulefile.h"
 #include "shell/messageform.h"
@@ -41,9 +42,9 @@ BoardRowSource BoardRowSourceOf(const ScheduleRow& row, std::span<const QString>
   if (ContentKind::IsPicture(kind) || (kind >= ContentKind::FirstInformation && kind < ContentKind::FirstMessage)) {
     QString file = name;
     if (kind >= ContentKind::FirstInformation) {
-      // "kind name-file name": without that prefix there is no file name, never half a name.
-      const QString prefix = (size_t(kind) < fileTypeNames.size() ? fileTypeNames[size_t(kind)] : QString()) + "-";
-      file = name.startsWith(prefix) ? name.mid(prefix.size()) : QString();
+      // "kind name-file name", under the kind's name in any language: without that prefix there
+      // is no file name, never half a name.
+      file = TextAfterKindName(fileTypeNames, kind, name).value_or(QString());
     }
     const bool bitmap = FileNames::Extension(file).compare(".bzp", Qt::CaseInsensitive) == 0;
     const BoardRowSource::Kind sourceKind = bitmap ? BoardRowSource::PictureBitmap : BoardRowSource::Picture;
@@ -150,6 +151,7 @@ class BoardDataBuild {
                                              : QStringLiteral(" A dark frame stands in its place.")),
                      Qt::red);
   }
+  void namedUnknownRows(const QString& schedulePath);
   bool prepareFolder();
   bool buildRow(const ScheduleRow& row, FrameComposer& composer);
   bool scheduleBlockFailed();
@@ -178,6 +180,25 @@ bool BoardDataBuild::prepareFolder() {
   if (!QDir().mkdir(fresh)) return fail(QStringLiteral("cannot create \"%1\"").arg(fresh));
   fresh_ = fresh;
   return true;
+}
+
+void BoardDataBuild::namedUnknownRows(const QString& schedulePath) {
+  // A row whose content matches no content kind has no place in the board's schedule: each is
+  // named, never left out in silence.
+  const bool korean = KoreanTexts(form_);
+  const QString scheduleName = FileNames::NamePart(schedulePath);
+  const auto rows = ScheduleRowsOf(form_);
+  for (size_t i = 0; i < rows.size(); ++i) {
+    if (rows[i].ContentKind != ContentKind::Unknown) continue;
+    const QString row = korean ? QStringLiteral("%1 %2행").arg(scheduleName).arg(i + 1)
+                               : QStringLiteral("%1 row %2").arg(scheduleName).arg(i + 1);
+    const QString left = korean ? QStringLiteral("전광판 표시목록에서 빠졌습니다.")
+                                : QStringLiteral("It is left out of the board's schedule.");
+    form_.AddCommLog(QString(),
+                     QStringLiteral("%1: \"%2\" %3 %4 [FAIL]")
+                         .arg(row, rows[i].contentNameText(), form_.LangText("Message29"), left),
+                     Qt::red);
+  }
 }
 
 bool BoardDataBuild::scheduleBlockFailed() {
@@ -239,6 +260,7 @@ bool BoardDataBuild::Run(const QString& schedulePath) {
     LoadScheduleRecords(form_.Schedule, schedulePath);
   blockMode_ = FileNames::Extension(schedulePath).compare(".ov1", Qt::CaseInsensitive) == 0;
   animationNumber_ = blockMode_ ? 1 : 0;
+  namedUnknownRows(schedulePath);
 
   const MainSettings& s = form_.Settings;
   BoardFrameFormat format;

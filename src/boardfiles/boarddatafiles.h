@@ -5,7 +5,9 @@
 // What each row gives: animations (kind 4) a byte copy MOVIEnnn.OVL (BLOCKnnn.OVL for a
 // block-image list ".ov1"); pictures (3, 5 to 49) one frame, or a black one when the file is
 // missing (named in the log when the row names one); text images (0, 1, 2 and the kinds past
-// 99 or below -1) a frame per page; messages (50 to 99) and rows of kind -1 nothing.
+// 99 or below -1) a frame per page; messages (50 to 99) and rows of kind -1 nothing. A row of
+// kind -1 (a content that no kind matched) is left out of the board's schedule too, and each
+// build names it in a red log line.
 #include <QString>
 
 #include <span>
@@ -30,8 +32,9 @@ struct BoardRowSource {
 };
 
 // The source of a row. Content names are bare file names; a picture kind of 20 to 49 names its
-// file after its kind's name and "-" (a name without that prefix is a missing picture); kind 3
-// and the spare picture kinds name theirs as PictureFileName finds it.
+// file after its kind's name (in the language in use or a built-in one) and "-" (a name without
+// that prefix is a missing picture); kind 3 and the spare picture kinds name theirs as
+// PictureFileName finds it.
 BoardRowSource BoardRowSourceOf(const ScheduleRow& row, std::span<const QString> fileTypeNames,
                                 const ProgramFolders& folders);
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "boardfiles/effectcodes.h"
+#include "schedule/contentkindnames.h"
 #include "shell/tformmain.h"
 #include "textimage/filenames.h"
 #include "textimage/textimagelayout.h"
@@ -15,16 +16,11 @@ std::optional<QString> LayoutFileOf(const ScheduleRow& row, std::span<const QStr
     fileName = name;
   } else if (ContentKind::IsInformation(row.ContentKind)) {
     if (FileNames::Extension(name).compare(".bzp", Qt::CaseInsensitive) != 0) return std::nullopt;
-    bool found = false;
-    for (int kind = ContentKind::FirstInformation; kind < ContentKind::FirstMeasurement && !found; ++kind) {
-      if (size_t(kind) >= fileTypeNames.size()) break;
-      const QString prefix = fileTypeNames[size_t(kind)] + "-";
-      if (name.startsWith(prefix)) {
-        fileName = name.mid(prefix.size());
-        found = true;
-      }
-    }
-    if (!found) return std::nullopt;
+    std::optional<QString> file;
+    for (int kind = ContentKind::FirstInformation; kind < ContentKind::FirstMeasurement && !file; ++kind)
+      file = TextAfterKindName(fileTypeNames, kind, name);
+    if (!file) return std::nullopt;
+    fileName = *file;
   } else {
     return std::nullopt;
   }

@@ -15,7 +15,8 @@
 class TFormMain;
 
 // The layout file of a row: a text image (kind 0), or an information item (kinds 20 to 24)
-// whose content name ends in ".bzp" and begins with its kind's name and "-". The file is the
+// whose content name ends in ".bzp" and begins with an information kind's name (in the
+// language in use or a built-in one, ContentKindNameSets) and "-". The file is the
 // file name in the text folder with the extension ".rbc". nullopt when the row has none; an
 // empty path when the file name has a folder part (a layout file that does not exist).
 std::optional<QString> LayoutFileOf(const ScheduleRow& row, std::span<const QString> fileTypeNames,

@@ -18,6 +18,7 @@
 #include "preview/ledpainter.h"
 #include "preview/previewtimer.h"
 #include "preview/tformpreview.h"
+#include "schedule/contentkindnames.h"
 #include "servertext/serverconvert.h"
 #include "shell/tformmain.h"
 #include "textimage/filenames.h"
@@ -58,12 +59,16 @@ QByteArray UserFontBytes(const TFormMain& main) {
 }
 
 // The background picture of a measurement item: the file named after the kind's name and one
-// separator character, in the picture folder. Null when there is none.
+// separator character, in the picture folder (the kind's name in the language in use, or its
+// name and "-" in a built-in one). Null when there is none.
 QImage MeasurementBackground(const TFormMain& main, int kind, const QString& contentName) {
   const auto& names = main.Lang.FileTypeNames;
-  const QString kindName = kind >= 0 && size_t(kind) < names.size() ? names[size_t(kind)] : QString();
-  if (!contentName.startsWith(kindName) || contentName.size() <= kindName.size() + 1) return {};
-  const QString file = contentName.mid(kindName.size() + 1);
+  QString file = TextAfterKindName(names, kind, contentName).value_or(QString());
+  if (file.isEmpty()) {
+    const QString kindName = kind >= 0 && size_t(kind) < names.size() ? names[size_t(kind)] : QString();
+    if (!contentName.startsWith(kindName) || contentName.size() <= kindName.size() + 1) return {};
+    file = contentName.mid(kindName.size() + 1);
+  }
   if (!FileNames::IsBareName(file)) return {};
   const QString path = main.Folders.AppDir + main.Folders.ImageDir + QLatin1Char('/') + file;
   if (!QFileInfo(path).isFile()) return {};

@@ -14,6 +14,7 @@
 
 #include "platform/ansitext.h"
 #include "preview/tformpreview.h"
+#include "schedule/contentkindnames.h"
 #include "schedule/schedulecells.h"
 #include "schedule/schedulegrid.h"
 #include "shell/messagemap.h"
@@ -86,14 +87,23 @@ ScheduleRow PreviewRowOfGrid(TFormMain& form, int gridRow) {
   if (k != -1) {
     row.ContentKind = int8_t(k);
   } else {
+    // The kind names of the language in use first, then the built-in ones: a row keeps the kind
+    // name of the language it was made in.
     int kind = -1;
-    for (int n = 20; n <= 49 && kind < 0; ++n)
-      if (!names[n].isEmpty() && name.startsWith(names[n] + '-')) kind = n;
-    for (int n = 50; n <= 99 && kind < 0; ++n)
-      if (!names[n].isEmpty() && name.startsWith(names[n])) kind = n;
+    qsizetype prefix = 0;
+    for (std::span<const QString> set : ContentKindNameSets(names)) {
+      for (int n = 20; n <= 49 && kind < 0 && size_t(n) < set.size(); ++n) {
+        if (set[n].isEmpty() || !name.startsWith(set[n] + '-')) continue;
+        kind = n;
+        prefix = set[n].size() + 1;
+      }
+      for (int n = 50; n <= 99 && kind < 0 && size_t(n) < set.size(); ++n)
+        if (!set[n].isEmpty() && name.startsWith(set[n])) kind = n;
+      if (kind >= 0) break;
+    }
     if (kind >= 20 && kind <= 24) {
       row.ContentKind = int8_t(kind);
-      if (ext == ".bzp") ReadLayoutInto(row, textDir + name.mid(names[kind].size() + 1));
+      if (ext == ".bzp") ReadLayoutInto(row, textDir + name.mid(prefix));
     } else if (kind >= 0) {
       row.ContentKind = int8_t(kind);
     } else if (ext == ".bmp" || ext == ".jpg") {

@@ -13,6 +13,7 @@
 #include "preview/ledpainter.h"
 #include "preview/previewtimer.h"
 #include "preview/tformpreview.h"
+#include "schedule/contentkindnames.h"
 #include "schedule/schedulefile.h"
 #include "shell/datehelpers.h"
 #include "shell/tformmain.h"
@@ -179,9 +180,13 @@ QColor SlotColour(int32_t value) {
   return ColorOfValue(LedColorOf(index == 1 || index == 2 ? uint8_t(index) : uint8_t(3)));
 }
 
-// The file part of a time item's name: the kind name, one separator, the file name. A name
-// made under another language's kind names is cut at its first "-".
-QString BackgroundFileOf(const QString& itemName, const QString& kindName) {
+// The file part of a time item's name: the kind name, one separator, the file name. The kind
+// name may be the kind's name in the language in use or in a built-in one; a name made under
+// other kind names still is cut at its first "-".
+QString BackgroundFileOf(const QString& itemName, std::span<const QString> kindNames, int kind) {
+  if (const std::optional<QString> file = TextAfterKindName(kindNames, kind, itemName)) return *file;
+  const QString kindName =
+      kind >= 0 && size_t(kind) < kindNames.size() ? TrimRightBlanks(kindNames[size_t(kind)]) : QString();
   if (!kindName.isEmpty() && itemName.startsWith(kindName)) return itemName.mid(kindName.size() + 1);
   const qsizetype dash = itemName.indexOf(QLatin1Char('-'));
   return dash < 0 ? QString() : itemName.mid(dash + 1);
@@ -330,10 +335,7 @@ void TFormPreview::LoadTimeItem(uint8_t start) {
   // The background: a text-image bitmap (".bzp") in the text folder, else a picture in the
   // image folder; a missing one is black.
   const int kind = ItemKind;
-  const QString kindName = kind >= 0 && size_t(kind) < main_.Lang.FileTypeNames.size()
-                               ? TrimRightBlanks(main_.Lang.FileTypeNames[kind])
-                               : QString();
-  const QString fileName = BackgroundFileOf(ContentFile, kindName);
+  const QString fileName = BackgroundFileOf(ContentFile, main_.Lang.FileTypeNames, kind);
   const bool textImage = FileNames::Extension(fileName).toLower() == QLatin1String(".bzp");
   const QString path = dirs.AppDir + (textImage ? dirs.TextDir : dirs.ImageDir) + QLatin1Char('/') + fileName;
   QImage picture;

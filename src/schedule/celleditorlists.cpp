@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/ansitext.h"
+#include "schedule/contentkindnames.h"
 #include "schedule/effectrules.h"
 #include "shell/tformmain.h"
 #include "textimage/filenames.h"
@@ -180,16 +181,23 @@ std::optional<int> RowScreenKind(const ScheduleVocabulary& v, const QString& con
   if (stripKindPrefix) {
     if (const auto bytes = AnsiText::encode(name)) {
       std::optional<QByteArray> rest;
-      for (int k = ContentKind::FirstInformation; k < ContentKind::FirstMessage && !rest; ++k) {
-        const auto kindName = AnsiText::encode(entry(v.FileTypeNames, k));
-        if (kindName && !kindName->isEmpty() && bytes->startsWith(*kindName + '-')) rest = bytes->mid(kindName->size() + 1);
-      }
-      for (int k = ContentKind::FirstMessage; k < ContentKind::Count && !rest; ++k) {
-        const auto kindName = AnsiText::encode(entry(v.FileTypeNames, k));
-        if (!kindName || kindName->isEmpty() || !bytes->startsWith(*kindName)) continue;
-        // The kind name is followed by one character (one or two bytes).
-        const int after = static_cast<int>(kindName->size());
-        rest = bytes->mid(after < bytes->size() ? after + AnsiText::charLength(*bytes, after) : after);
+      // The kind names of the language in use first, then the built-in ones.
+      for (std::span<const QString> names : ContentKindNameSets(v.FileTypeNames)) {
+        const auto kindName = [&names](int k) {
+          return AnsiText::encode(size_t(k) < names.size() ? names[size_t(k)] : QString());
+        };
+        for (int k = ContentKind::FirstInformation; k < ContentKind::FirstMessage && !rest; ++k) {
+          const auto prefix = kindName(k);
+          if (prefix && !prefix->isEmpty() && bytes->startsWith(*prefix + '-')) rest = bytes->mid(prefix->size() + 1);
+        }
+        for (int k = ContentKind::FirstMessage; k < ContentKind::Count && !rest; ++k) {
+          const auto prefix = kindName(k);
+          if (!prefix || prefix->isEmpty() || !bytes->startsWith(*prefix)) continue;
+          // The kind name is followed by one character (one or two bytes).
+          const int after = static_cast<int>(prefix->size());
+          rest = bytes->mid(after < bytes->size() ? after + AnsiText::charLength(*bytes, after) : after);
+        }
+        if (rest) break;
       }
       if (rest) name = AnsiText::decode(*rest);
     }

@@ -3,8 +3,7 @@
 #include <QFileInfo>
 #include <QStringList>
 
-#include "lang/langtexts.h"
-#include "platform/texttrim.h"
+#include "schedule/contentkindnames.h"
 #include "schedule/schedulerow.h"
 #include "textimage/filenames.h"
 
@@ -17,15 +16,8 @@ bool IsFileIn(const QString& folder, const QString& name) {
 // The names of the spare picture kinds a stored name may begin with.
 QStringList SpareKindNames(std::span<const QString> fileTypeNames) {
   QStringList names;
-  for (int k = ContentKind::FirstSpareImage; k < ContentKind::FirstInformation && size_t(k) < fileTypeNames.size(); ++k)
-    names << TrimRightBlanks(fileTypeNames[size_t(k)]);
-  for (const LangEntry& e : LangEntries()) {
-    if (!e.isFileType() || !ContentKind::IsPicture(e.fileTypeIndex()) || e.fileTypeIndex() < ContentKind::FirstSpareImage)
-      continue;
-    for (LangSet set : {LangSet::Korean, LangSet::English})
-      if (const char* text = e.builtIn(set)) names << TrimRightBlanks(QString::fromUtf8(text));
-  }
-  names.removeAll(QString());
+  for (int k = ContentKind::FirstSpareImage; k < ContentKind::FirstInformation; ++k)
+    names << ContentKindNames(fileTypeNames, k);
   names.removeDuplicates();
   return names;
 }

@@ -1,6 +1,8 @@
 #include "schedule/schedulecells.h"
 
 #include "platform/ansitext.h"
+#include "platform/texttrim.h"
+#include "schedule/contentkindnames.h"
 #include "shell/tformmain.h"
 #include "textimage/filenames.h"
 
@@ -170,35 +172,49 @@ DisplayWindow ParseDisplayWindowText(const QString& text) {
   return w;
 }
 
-ContentKindRecognizer::ContentKindRecognizer(const ScheduleVocabulary& v) {
-  for (int k = ContentKind::FirstInformation; k < ContentKind::Count; ++k) {
-    names_[k] = KindNameText(v, k);
-    // A name that code page 949 cannot hold can never begin a stored name.
-    if (const auto encoded = AnsiText::encode(names_[k])) ansiNames_[k] = *encoded;
+ContentKindRecognizer::ContentKindRecognizer(const ScheduleVocabulary& v)
+    : ContentKindRecognizer(std::span<const QString>(v.FileTypeNames)) {}
+
+ContentKindRecognizer::ContentKindRecognizer(std::span<const QString> fileTypeNames) {
+  for (std::span<const QString> names : ContentKindNameSets(fileTypeNames)) {
+    NameSet& set = sets_.emplace_back();
+    for (int k = ContentKind::FirstInformation; k < ContentKind::Count && size_t(k) < names.size(); ++k) {
+      set.names[k] = TrimRightBlanks(names[size_t(k)]);
+      // A name that code page 949 cannot hold can never begin a stored name.
+      if (const auto encoded = AnsiText::encode(set.names[k])) set.ansiNames[k] = *encoded;
+    }
   }
 }
 
-ContentKindRecognizer::Match ContentKindRecognizer::recognize(const QByteArray& ansiText) const {
+ContentKindRecognizer::Match ContentKindRecognizer::recognizeName(const QByteArray& ansiText) const {
   Match m;
-  for (int k = ContentKind::FirstInformation; k < ContentKind::FirstMessage; ++k) {
-    const QByteArray& name = ansiNames_[k];
-    if (name.isEmpty()) continue;
-    if (ansiText.startsWith(name) && ansiText.size() > name.size() && ansiText.at(name.size()) == '-') {
-      m.Kind = k;
-      m.FileAfterPrefix = AnsiText::decode(ansiText.mid(name.size() + 1));
-      return m;
+  for (const NameSet& set : sets_) {
+    for (int k = ContentKind::FirstInformation; k < ContentKind::FirstMessage; ++k) {
+      const QByteArray& name = set.ansiNames[k];
+      if (name.isEmpty()) continue;
+      if (ansiText.startsWith(name) && ansiText.size() > name.size() && ansiText.at(name.size()) == '-') {
+        m.Kind = k;
+        m.FileAfterPrefix = AnsiText::decode(ansiText.mid(name.size() + 1));
+        return m;
+      }
+    }
+    for (int k = ContentKind::FirstMessage; k < ContentKind::Count; ++k) {
+      const QByteArray& name = set.ansiNames[k];
+      if (name.isEmpty() || ansiText.size() < name.size()) continue;
+      // The prefix must end on a character boundary to be compared as text.
+      if (AnsiText::cut(ansiText, static_cast<int>(name.size())).size() != name.size()) continue;
+      if (AnsiText::decode(ansiText.left(name.size())).compare(set.names[k], Qt::CaseInsensitive) == 0) {
+        m.Kind = k;
+        return m;
+      }
     }
   }
-  for (int k = ContentKind::FirstMessage; k < ContentKind::Count; ++k) {
-    const QByteArray& name = ansiNames_[k];
-    if (name.isEmpty() || ansiText.size() < name.size()) continue;
-    // The prefix must end on a character boundary to be compared as text.
-    if (AnsiText::cut(ansiText, static_cast<int>(name.size())).size() != name.size()) continue;
-    if (AnsiText::decode(ansiText.left(name.size())).compare(names_[k], Qt::CaseInsensitive) == 0) {
-      m.Kind = k;
-      return m;
-    }
-  }
+  return m;
+}
+
+ContentKindRecognizer::Match ContentKindRecognizer::recognize(const QByteArray& ansiText) const {
+  Match m = recognizeName(ansiText);
+  if (m.Kind != ContentKind::Unknown) return m;
   const QString ext = FileNames::Extension(AnsiText::decode(ansiText)).toLower();
   if (ext == QLatin1String(".bmp") || ext == QLatin1String(".jpg")) m.Kind = ContentKind::GraphicImage;
   else if (ext == QLatin1String(".lag")) m.Kind = ContentKind::TextImage;

@@ -7,6 +7,7 @@
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <vector>
 
 #include "schedule/schedulerow.h"
@@ -72,10 +73,13 @@ DisplayWindow ParseDisplayWindowText(const QString& text);
 //  1. kinds 20-49: the text begins with the kind name and "-" (exact bytes);
 //  2. kinds 50-99: the text begins with the kind name (any letter case);
 //  3. the extension: ".bmp"/".jpg" 3, ".lag" 0, ".mid" 1, ".ovl"/".orvel" 4, else -1.
+// Rules 1 and 2 are tried with the kind names of the language in use, then with the built-in
+// Korean and then the built-in English names (ContentKindNameSets), before rule 3.
 // Kind names are taken without trailing blanks; an empty kind name matches nothing.
 class ContentKindRecognizer {
  public:
   explicit ContentKindRecognizer(const ScheduleVocabulary& vocabulary);
+  explicit ContentKindRecognizer(std::span<const QString> fileTypeNames);
   struct Match {
     int Kind = ContentKind::Unknown;
     // For kinds 20-49 the text after the kind name and "-" (the background or picture file).
@@ -83,8 +87,13 @@ class ContentKindRecognizer {
   };
   Match recognize(const QByteArray& ansiText) const;
   int kindOf(const QString& text) const;
+  // Rules 1 and 2 alone: Kind stays -1 when no kind name begins the text.
+  Match recognizeName(const QByteArray& ansiText) const;
 
  private:
-  std::array<QByteArray, ContentKind::Count> ansiNames_;
-  std::array<QString, ContentKind::Count> names_;
+  struct NameSet {
+    std::array<QByteArray, ContentKind::Count> ansiNames;
+    std::array<QString, ContentKind::Count> names;
+  };
+  std::vector<NameSet> sets_;
 };

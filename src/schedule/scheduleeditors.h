@@ -20,7 +20,8 @@ struct ModifyTarget {
   int Kind = -1;        // the kind found by its prefix, or -1
   bool KindNamed = false;
 };
-// Splits a right-trimmed Contents Name by the kind names 20 to 99 of `fileTypeNames`.
+// Splits a right-trimmed Contents Name by the kind names 20 to 99 of `fileTypeNames`, then by
+// those of the built-in languages (ContentKindNameSets).
 ModifyTarget SplitKindPrefix(const QString& name, const std::vector<QString>& fileTypeNames);
 
 // ---- the copy to a removable disk

@@ -10,6 +10,7 @@
 #include "platform/ansitext.h"
 #include "platform/outsideprogram.h"
 #include "platform/richtextfile.h"
+#include "schedule/contentkindnames.h"
 #include "schedule/picturefile.h"
 #include "schedule/scheduleeditors.h"
 #include "schedule/schedulegrid.h"
@@ -124,7 +125,9 @@ void openColourTextEditor(TFormMain& f, const QString& name) {
 
 }  // namespace
 
-ModifyTarget SplitKindPrefix(const QString& name, const std::vector<QString>& names) {
+namespace {
+
+ModifyTarget SplitBy(const QString& name, std::span<const QString> names) {
   ModifyTarget t;
   t.Name = name;
   for (int k = 20; k < 100 && k < static_cast<int>(names.size()); ++k) {
@@ -142,6 +145,18 @@ ModifyTarget SplitKindPrefix(const QString& name, const std::vector<QString>& na
     break;
   }
   return t;
+}
+
+}  // namespace
+
+ModifyTarget SplitKindPrefix(const QString& name, const std::vector<QString>& names) {
+  // The names of the language in use first, then the built-in ones: a row keeps the kind name
+  // of the language it was made in.
+  for (std::span<const QString> set : ContentKindNameSets(names)) {
+    const ModifyTarget t = SplitBy(name, set);
+    if (t.Kind >= 0) return t;
+  }
+  return SplitBy(name, {});
 }
 
 void TFormMain::BModifyClick() {

@@ -13,6 +13,8 @@
 #include "boardfiles/boarddatafiles.h"
 #include "boardformfixture.h"
 #include "lang/langslots.h"
+#include "link/logreader.h"
+#include "platform/ansitext.h"
 #include "platform/bitmapfile.h"
 #include "schedule/schedulefile.h"
 #include "shell/tformmain.h"
@@ -349,6 +351,45 @@ TEST_F(BoardDataFilesTest, PicturesThatAreNotThereOrDoNotDecodeAreNeverPassedOve
   }
 }
 
+// A row whose content matches no kind has no place in the board's schedule: the build names
+// it in a red line, in the language of the texts, and goes on with the other rows.
+TEST_F(BoardDataFilesTest, RowsOfNoKindAreNamedInRedLines) {
+  form->Lang.LangTable[LangSlot::Message29] = "This file is not supported.";
+  struct Case {
+    const char* language;
+    QStringList lines;
+  };
+  const Case cases[] = {
+      {"english",
+       {"test.sch row 2: \"Foo-\" This file is not supported. It is left out of the board's schedule. [FAIL]",
+        "test.sch row 4: \"\" This file is not supported. It is left out of the board's schedule. [FAIL]"}},
+      {"korea",
+       {QString::fromUtf8("test.sch 2행: \"Foo-\" This file is not supported. 전광판 표시목록에서 빠졌습니다. [FAIL]"),
+        QString::fromUtf8("test.sch 4행: \"\" This file is not supported. 전광판 표시목록에서 빠졌습니다. [FAIL]")}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.language);
+    form->Settings.Main.Lang = c.language;
+    form->Schedule.ScheduleRowCount = 0;
+    form->RichEditLog->clear();
+    addRow(3, "a.bmp");
+    addRow(-1, "Foo-");
+    addRow(50, "Message01");
+    addRow(-1, "");
+    ASSERT_TRUE(form->MakeBoardDataFiles(saveSchedule()));
+    QStringList named;
+    for (const linktest::LogEntry& e : linktest::LogEntries(*form)) {
+      if (!e.text.contains("test.sch")) continue;
+      named << e.text.trimmed();
+      EXPECT_EQ(e.colour, QColor(Qt::red));
+    }
+    EXPECT_EQ(named, c.lines);
+    // The other rows are built: the picture's frame and two entries of the schedule.
+    EXPECT_EQ(sd("IMAGE000.OVL").size(), 768);
+    EXPECT_EQ(form->BoardFiles.Tables.BoardScheduleEntries.size(), 2u);
+  }
+}
+
 TEST_F(BoardDataFilesTest, FailedBuildKeepsThePreviousSet) {
   writePicture("Data/Image/pic.bmp", Noise(96, 32, 9));
   animation("one.ovl", 1, 50);
@@ -515,6 +556,41 @@ TEST(BoardRowSource, KindsAndNames) {
   EXPECT_EQ(source(22, "Info-../a.bmp").kind, BoardRowSource::RefusedName);
   EXPECT_EQ(source(22, "Info-C:a.bmp").kind, BoardRowSource::RefusedName);
   EXPECT_EQ(source(0, "..\\x.lag").kind, BoardRowSource::RefusedName);
+}
+
+// A row keeps the kind name of the language it was made in: its file is found under the kind's
+// name in the language in use and in both built-in languages.
+TEST(BoardRowSource, KindNamesOfEveryLanguage) {
+  ProgramFolders folders;
+  folders.AppDir = "/p/";
+  std::vector<QString> names(100);
+  names[20] = "Time";  // a user's language file with names of its own
+  names[25] = "Temp";
+  struct Case {
+    int kind;
+    const char* name;
+    BoardRowSource::Kind source;
+    const char* path;
+  };
+  const Case cases[] = {
+      {20, "Time-a.bmp", BoardRowSource::Picture, "/p/Data/Image/a.bmp"},
+      {20, "Info.01-a.bmp", BoardRowSource::Picture, "/p/Data/Image/a.bmp"},
+      {20, "정보문구01-a.jpg", BoardRowSource::Picture, "/p/Data/Image/a.jpg"},
+      {21, "Info.02-back.bzp", BoardRowSource::PictureBitmap, "/p/Data/Text/back.bzp"},
+      {21, "정보문구02-", BoardRowSource::Picture, ""},
+      {25, "Measure01-m.bmp", BoardRowSource::Picture, "/p/Data/Image/m.bmp"},
+      {25, "측정문구01-m.bmp", BoardRowSource::Picture, "/p/Data/Image/m.bmp"},
+      {26, "Measure01-m.bmp", BoardRowSource::Picture, ""},  // another kind's name names no file
+      {21, "Info.01-a.bmp", BoardRowSource::Picture, ""},
+  };
+  for (const Case& c : cases) {
+    ScheduleRow row;
+    row.ContentKind = int8_t(c.kind);
+    row.setContentNameBytes(AnsiText::encode(QString::fromUtf8(c.name)).value());
+    const BoardRowSource source = BoardRowSourceOf(row, names, folders);
+    EXPECT_EQ(source.kind, c.source) << c.name;
+    EXPECT_EQ(source.path, QString::fromUtf8(c.path)) << c.name;
+  }
 }
 
 TEST(BoardRowSource, AnimationCopyNames) {

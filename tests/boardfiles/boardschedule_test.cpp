@@ -7,6 +7,7 @@
 
 #include "boardfiles/boardschedulebuild.h"
 #include "boardfiles/effectcodes.h"
+#include "platform/ansitext.h"
 #include "textimage/textimagelayout.h"
 
 namespace {
@@ -209,9 +210,14 @@ TEST_F(LayoutFiles, LayoutFileOfEachKind) {
       {50, "msg.lag", nullptr},
       {0, "../evil.lag", ""},
       {20, "Time-sub/x.bzp", ""},
+      // The built-in kind names of either language, whatever the language in use.
+      {20, "Info.01-clock.bzp", "clock.rbc"},
+      {23, "정보문구05-sky.bzp", "sky.rbc"},
+      {25, "Measure01-m.bzp", nullptr},  // a measurement item has no layout
   };
   for (const Case& c : cases) {
-    ScheduleRow row = Row(c.kind, c.name);
+    ScheduleRow row = Row(c.kind);
+    row.setContentNameBytes(AnsiText::encode(QString::fromUtf8(c.name)).value());
     const auto path = LayoutFileOf(row, names, t);
     if (!c.layout) {
       EXPECT_FALSE(path.has_value()) << c.name;

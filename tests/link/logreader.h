@@ -15,8 +15,13 @@
 namespace linktest {
 
 inline void UseEnglishTexts(TFormMain& form) {
-  for (const LangEntry& e : LangEntries())
-    if (!e.isFileType() && e.english) form.Lang.LangTable[e.slot] = QString::fromUtf8(e.english);
+  for (const LangEntry& e : LangEntries()) {
+    if (!e.english) continue;
+    if (e.isFileType())
+      form.Lang.FileTypeNames[size_t(e.fileTypeIndex())] = QString::fromUtf8(e.english);
+    else
+      form.Lang.LangTable[e.slot] = QString::fromUtf8(e.english);
+  }
 }
 
 struct LogEntry {

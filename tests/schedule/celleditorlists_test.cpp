@@ -257,6 +257,10 @@ TEST(CellEditorLists, ScreenKindOfTheRowsTextImage) {
   EXPECT_EQ(RowScreenKind(v, "missing.lag", dir.path(), true), std::nullopt);
   EXPECT_EQ(RowScreenKind(v, "short.lag", dir.path(), true), 0);
   EXPECT_EQ(RowScreenKind(v, "../x.lag", dir.path(), true), std::nullopt);
+  // A row made under the other language's kind names.
+  EXPECT_EQ(RowScreenKind(v, QString::fromUtf8("정보문구03-x.bzp"), dir.path(), true), 4);
+  EXPECT_EQ(RowScreenKind(KoreanVocabulary(), "Info.01-x.bzp", dir.path(), true), 4);
+  EXPECT_EQ(RowScreenKind(KoreanVocabulary(), "Message01:x.lag", dir.path(), true), 4);
 }
 
 TEST(CellEditorLists, WidthFromTheLongestCaptionInCodePageBytes) {

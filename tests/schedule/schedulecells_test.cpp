@@ -240,6 +240,58 @@ TEST(ScheduleCellsTest, ContentKindRule) {
   EXPECT_EQ(korean.kindOf(QString::fromUtf8("그림.bmp")), 3);
 }
 
+// A schedule keeps the kind names of the language it was made in: the kinds are known by the
+// names of the language in use and by those of both built-in languages, in that order.
+TEST(ScheduleCellsTest, ContentKindRuleInEveryLanguage) {
+  ScheduleVocabulary own = KoreanVocabulary();  // a user's language file with names of its own
+  own.FileTypeNames[20] = QString::fromUtf8("시각");
+  own.FileTypeNames[21] = "Info.01";  // the language in use decides where its names match
+  own.FileTypeNames[25] = "Temp";
+  own.FileTypeNames[50] = "Notice";
+  struct Case {
+    const char* vocabulary;
+    ScheduleVocabulary words;
+    const char* text;
+    int kind;
+    const char* file;  // FileAfterPrefix
+  };
+  const Case cases[] = {
+      {"Korean", KoreanVocabulary(), "Info.01-", 20, ""},
+      {"Korean", KoreanVocabulary(), "Info.02-clock.bmp", 21, "clock.bmp"},
+      {"Korean", KoreanVocabulary(), "Info.05-sky.bzp", 24, "sky.bzp"},
+      {"Korean", KoreanVocabulary(), "Measure01-m.jpg", 25, "m.jpg"},
+      {"Korean", KoreanVocabulary(), "Measure25-", 49, ""},
+      {"Korean", KoreanVocabulary(), "Message01", 50, ""},
+      {"Korean", KoreanVocabulary(), "message50", 99, ""},
+      {"Korean", KoreanVocabulary(), "Info.01", -1, ""},  // information needs its "-"
+      {"Korean", KoreanVocabulary(), "info.01-x.bmp", 3, ""},  // and its exact case
+      {"Korean", KoreanVocabulary(), "Spare01-p.bmp", 3, ""},
+      {"Korean", KoreanVocabulary(), "Time-", -1, ""},
+      {"English", EnglishVocabulary(), "정보문구01-", 20, ""},
+      {"English", EnglishVocabulary(), "정보문구03-back.bzp", 22, "back.bzp"},
+      {"English", EnglishVocabulary(), "측정문구02-온도.bmp", 26, "온도.bmp"},
+      {"English", EnglishVocabulary(), "일반문구05", 54, ""},
+      {"English", EnglishVocabulary(), "정보문구01", -1, ""},
+      {"English", EnglishVocabulary(), "그림.bmp", 3, ""},
+      {"own", own, "시각-", 20, ""},
+      {"own", own, "시각-p.bmp", 20, "p.bmp"},
+      {"own", own, "정보문구01-", 20, ""},
+      {"own", own, "Info.01-", 21, ""},  // the user's name of kind 21, not the English name of 20
+      {"own", own, "Info.02-", 21, ""},
+      {"own", own, "Temp-t.bmp", 25, "t.bmp"},
+      {"own", own, "Measure01-t.bmp", 25, "t.bmp"},
+      {"own", own, "notice", 50, ""},
+      {"own", own, "Message01", 50, ""},
+      {"own", own, "일반문구01", 50, ""},
+  };
+  for (const Case& c : cases) {
+    const ContentKindRecognizer rule(c.words);
+    const auto match = rule.recognize(AnsiText::encode(QString::fromUtf8(c.text)).value());
+    EXPECT_EQ(match.Kind, c.kind) << c.vocabulary << " " << c.text;
+    EXPECT_EQ(match.FileAfterPrefix, QString::fromUtf8(c.file)) << c.vocabulary << " " << c.text;
+  }
+}
+
 TEST(ScheduleCellsTest, EmptyOrBlankPaddedKindNames) {
   ScheduleVocabulary v = EnglishVocabulary();
   v.FileTypeNames[20] = "";   // a language file that leaves a kind name empty

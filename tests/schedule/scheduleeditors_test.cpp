@@ -118,6 +118,10 @@ TEST_F(ScheduleEditorsTest, KindPrefixes) {
       {"Message02-x.bmp", "x.bmp", 51, true},
       {"Spare01-a.bmp", "Spare01-a.bmp", -1, false},
       {"Hello.lag", "Hello.lag", -1, false},
+      // Names of a built-in language count as well: a row keeps the names it was made under.
+      {QString::fromUtf8("정보문구02-Back.bzp"), "Back.bzp", 21, true},
+      {"Measure01-m.bmp", "m.bmp", 25, true},
+      {QString::fromUtf8("일반문구03"), QString::fromUtf8("일반문구03"), 52, true},
   };
   for (const Case& c : cases) {
     const ModifyTarget t = SplitKindPrefix(c.cell, names);

@@ -41,6 +41,12 @@ class UploadTest : public linktest::LinkTest {
   void SetUp() override {
     linktest::LinkTest::SetUp();
     linktest::UseEnglishTexts(form());
+    ASSERT_NO_FATAL_FAILURE(linkToEmulator());
+    form().Settings.Main.LastSchName = path("Data/Sch/Test.sch");
+  }
+  // Short waits, a board of one module at address 1, and the single link over loopback TCP to
+  // a board emulator.
+  void linkToEmulator() {
     auto& u = form().Settings.User;
     u.CommWaitingTime = 300;
     u.CommDelayTime = 10;
@@ -51,7 +57,6 @@ class UploadTest : public linktest::LinkTest {
     linktest::UseOneModuleBoard(form());
     auto& m = form().Settings.Main;
     m.QiraAddress = 1;
-    m.LastSchName = path("Data/Sch/Test.sch");
     board_ = std::make_unique<BoardEmulator>(options());
     ASSERT_TRUE(board_->listenTcp());
     m.ComKind = 1;
