@@ -91,11 +91,12 @@ void GridCellEditor::focusOutEvent(QFocusEvent* event) {
   if (isVisible() && now && !holdsFocus(now)) notify(CBN_KILLFOCUS);
 }
 
-void GridCellEditor::showPopup() {
-  QComboBox::showPopup();
-  // Opened by a double-click, the list is open before the button comes up; that release
-  // belongs to the double-click, not to the list (which would close, or pick the item under it).
-  swallowRelease_ = QApplication::mouseButtons() != Qt::NoButton;
+void GridCellEditor::openList() {
+  // Only the grid's opening looks at the button: a press on the list's own arrow drops it down
+  // with the button held too, and the release after a drag to an entry is the user's pick.
+  const bool buttonHeld = QApplication::mouseButtons() != Qt::NoButton;
+  showPopup();
+  swallowRelease_ = buttonHeld && view()->isVisible();
 }
 
 void GridCellEditor::wheelEvent(QWheelEvent* event) { event->ignore(); }
@@ -109,13 +110,15 @@ bool GridCellEditor::eventFilter(QObject* watched, QEvent* event) {
     return true;
   }
   if (event->type() == QEvent::KeyPress && ours) return handleKey(static_cast<QKeyEvent*>(event));
-  if (event->type() == QEvent::MouseButtonPress && (watched == view()->viewport() || watched == view()->parentWidget()))
-    swallowRelease_ = false;
-  if (event->type() == QEvent::MouseButtonRelease && swallowRelease_ &&
-      (watched == view()->viewport() || watched == view()->parentWidget())) {
+  const bool inList = watched == view()->viewport() || watched == view()->parentWidget();
+  if (event->type() == QEvent::MouseButtonPress && inList) swallowRelease_ = false;
+  if (event->type() == QEvent::MouseButtonRelease && swallowRelease_ && inList) {
     swallowRelease_ = false;
     return true;
   }
-  if (event->type() == QEvent::Hide && watched == view()->parentWidget()) notify(CBN_CLOSEUP);
+  if (event->type() == QEvent::Hide && watched == view()->parentWidget()) {
+    swallowRelease_ = false;
+    notify(CBN_CLOSEUP);
+  }
   return QComboBox::eventFilter(watched, event);
 }

@@ -34,7 +34,10 @@ class GridCellEditor : public QComboBox {
   int valueAt(int index) const;
   // Moves the chosen item, in the edit field and in the open list alike.
   void choose(int index);
-  void showPopup() override;
+  // Drops the list down as the grid opens the editor, by Enter or by a double-click. Opened by a
+  // double-click, the list is open before that click's button comes up: its release belongs to
+  // the double-click and is kept from the list (which would close, or pick the item under it).
+  void openList();
 
  protected:
   void keyPressEvent(QKeyEvent* event) override;
@@ -49,5 +52,7 @@ class GridCellEditor : public QComboBox {
   // True when the key went to the handler (every key does).
   bool handleKey(QKeyEvent* event);
 
-  bool swallowRelease_ = false;  // the button of the double-click that opened the list is still down
+  // The button of the double-click that opened the list is still down. Cleared by its release,
+  // by any press in the list and when the list closes, so it never outlives that one release.
+  bool swallowRelease_ = false;
 };

@@ -112,7 +112,7 @@ void TFormMain::OpenCellEditor(uint16_t& key) {
   editor->show();
   editor->raise();
   editor->setFocus();
-  editor->showPopup();
+  editor->openList();
   editor->update();
   Run.ScheduleSaved = 0;
 }

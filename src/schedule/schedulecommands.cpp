@@ -153,6 +153,14 @@ QString ScheduleNameCaption(const TFormMain& f) {
   return f.LangText("PanelName6") + " (" + FileNames::NamePart(f.Schedule.CurrentScheduleFile) + ")";
 }
 
+QString ScheduleSaveTarget(const TFormMain& f) {
+  if (f.Settings.Main.SendInforImage < 1) return schFolder(f) + "/" + FileNames::NamePart(f.Settings.Main.LastSchName);
+  for (int bit = 0; bit < 3; ++bit)
+    if (f.Schedule.SendInforImageFlags & (1 << bit))
+      return schFolder(f) + "/" + FileNames::NamePart(f.Settings.Main.BlockImageFileName[bit]);
+  return f.Schedule.CurrentScheduleFile;
+}
+
 bool ContentCellIsBlank(const QTableWidget& grid, int row) {
   const QTableWidgetItem* item = grid.item(row, 1);
   const QString text = item ? item->text() : QString();
@@ -346,18 +354,8 @@ void TFormMain::BSaveClick() {
     BSaveAsClick();
     return;
   }
-  if (Settings.Main.SendInforImage < 1) {
-    Schedule.CurrentScheduleFile = schFolder(*this) + "/" + FileNames::NamePart(Settings.Main.LastSchName);
-  } else {
-    for (int bit = 0; bit < 3; ++bit) {
-      if (Schedule.SendInforImageFlags & (1 << bit)) {
-        Schedule.CurrentScheduleFile =
-            schFolder(*this) + "/" + FileNames::NamePart(Settings.Main.BlockImageFileName[bit]);
-        break;
-      }
-    }
-    Settings.Main.LastSchName = Schedule.CurrentScheduleFile;
-  }
+  Schedule.CurrentScheduleFile = ScheduleSaveTarget(*this);
+  if (Settings.Main.SendInforImage >= 1) Settings.Main.LastSchName = Schedule.CurrentScheduleFile;
   QString error;
   if (SaveScheduleFile(Schedule.CurrentScheduleFile, &error)) {
     Schedule.SaveWroteBoardFiles = makeBoardFilesAfterSave(*this, Schedule.CurrentScheduleFile) ? 1 : 0;

@@ -42,6 +42,10 @@ ScheduleFileChoice AskScheduleFile(TFormMain& form, const ScheduleFileRequest& r
 QString ScheduleNameCaption(const TFormMain& form);
 // True when the Contents Name cell of a grid row is empty or a single blank.
 bool ContentCellIsBlank(const QTableWidget& grid, int row);
+// The file Save writes when the schedule's name agrees with LastSchName: the schedule folder's
+// file of that name, or with SendInforImage set the display list that SendInforImageFlags
+// chooses (else the current schedule file).
+QString ScheduleSaveTarget(const TFormMain& form);
 
 // ---- the page walk
 enum class PageWalk {

@@ -12,7 +12,10 @@
 #include <QVBoxLayout>
 
 #include "platform/localclock.h"
+#include "platform/texttrim.h"
 #include "schedule/schedulecells.h"
+#include "setup/setupdialogkit.h"
+#include "shell/messageform.h"
 #include "shell/tformmain.h"
 #include "textimage/updown.h"
 
@@ -69,7 +72,7 @@ TFormScheduleTime::TFormScheduleTime(QWidget* owner)
     buttons->addWidget(b);
   }
   page->addLayout(buttons);
-  connect(BitBtnOk, &QPushButton::clicked, this, [this] { done(1); });
+  connect(BitBtnOk, &QPushButton::clicked, this, &TFormScheduleTime::BitBtnOkClick);
   connect(BitBtnCancel, &QPushButton::clicked, this, [this] { done(2); });
 
   connect(UpDownOnMonth, &TUpDown::clicked, this, &TFormScheduleTime::UpDownOnMonthClick);
@@ -204,6 +207,44 @@ void TFormScheduleTime::UpDownOffMonthClick() { MaskEditOffMonth->setText(twoDig
 void TFormScheduleTime::UpDownOffDateClick() { MaskEditOffDate->setText(twoDigits(UpDownOffDate->position())); }
 void TFormScheduleTime::UpDownOffHourClick() { MaskEditOffHour->setText(twoDigits(UpDownOffHour->position())); }
 void TFormScheduleTime::UpDownOffMinuteClick() { MaskEditOffMinute->setText(twoDigits(UpDownOffMinute->position())); }
+
+void TFormScheduleTime::BitBtnOkClick() {
+  struct Field {
+    QLineEdit* edit;
+    const TUpDown* upDown;
+    const QLabel* side;
+    const char *korean, *english;
+  };
+  const Field fields[] = {
+      {MaskEditOnMonth, UpDownOnMonth, LabelPowerOn, "월은", "month"},
+      {MaskEditOnDate, UpDownOnDate, LabelPowerOn, "일은", "day"},
+      {MaskEditOnHour, UpDownOnHour, LabelPowerOn, "시는", "hour"},
+      {MaskEditOnMinute, UpDownOnMinute, LabelPowerOn, "분은", "minute"},
+      {MaskEditOffMonth, UpDownOffMonth, LabelPoweOff, "월은", "month"},
+      {MaskEditOffDate, UpDownOffDate, LabelPoweOff, "일은", "day"},
+      {MaskEditOffHour, UpDownOffHour, LabelPoweOff, "시는", "hour"},
+      {MaskEditOffMinute, UpDownOffMinute, LabelPoweOff, "분은", "minute"},
+  };
+  for (const Field& f : fields) {
+    const int min = f.upDown->minimum(), max = f.upDown->maximum();
+    if (setupkit::NumberIn(f.edit, min, max)) continue;
+    // Named as the dialog shows it: the row's heading, then the part of the time.
+    const QString side = TrimRightBlanks(f.side->text());
+    const QString from = QString::number(min), to = QString::number(max);
+    const QString korean =
+        QStringLiteral("%1: %2 %3 ~ %4 사이의 숫자로 입력하십시오.").arg(side, QString::fromUtf8(f.korean), from, to);
+    const QString english =
+        QStringLiteral("%1: enter the %2 as a number from %3 to %4.").arg(side, QLatin1String(f.english), from, to);
+    if (FormMain)
+      setupkit::ShowLocalNotice(*FormMain, korean, english);
+    else
+      ShowNotice(english);
+    f.edit->setFocus();
+    f.edit->selectAll();
+    return;
+  }
+  done(1);
+}
 
 void TFormScheduleTime::reject() { done(2); }
 

@@ -40,6 +40,10 @@ class TFormScheduleTime : public QDialog {
   void UpDownOffHourClick();
   void UpDownOffMinuteClick();
 
+  // Apply: ends with modal result 1 when every month, day, hour and minute edit holds a number
+  // within its up-down's range; otherwise a notice names the first field that does not, that
+  // field takes the focus and the dialog stays open.
+  void BitBtnOkClick();
   void reject() override;  // Cancel and Esc end with modal result 2
 
   QGroupBox* GroupBox1 = nullptr;

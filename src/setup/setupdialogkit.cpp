@@ -2,9 +2,11 @@
 
 #include <QComboBox>
 #include <QFile>
+#include <QLineEdit>
 
 #include <cctype>
 
+#include "link/boardcommands.h"
 #include "platform/texttrim.h"
 #include "preview/boardview.h"
 
@@ -82,6 +84,12 @@ std::optional<uint8_t> ParseHexAddress(const QString& text) {
 void ShowLocalNotice(const TFormMain& form, const QString& korean, const QString& english) {
   const bool ko = form.Settings.Main.Lang.compare(QLatin1String("korea"), Qt::CaseInsensitive) == 0;
   ShowNotice(ko ? korean : english);
+}
+
+std::optional<int> NumberIn(const QLineEdit* edit, int min, int max) {
+  const std::optional<int32_t> n = boardcmd::ParseDecimalNumber(edit->text().trimmed());
+  if (!n || *n < min || *n > max) return std::nullopt;
+  return *n;
 }
 
 }  // namespace setupkit

@@ -14,6 +14,7 @@
 
 #include "setup/formparts.h"
 
+class QLineEdit;
 class TFormMain;
 
 namespace setupkit {
@@ -67,5 +68,9 @@ std::optional<uint8_t> ParseHexAddress(const QString& text);
 
 // A one-button notice in Korean or English, by the chosen language.
 void ShowLocalNotice(const TFormMain& form, const QString& korean, const QString& english);
+
+// A whole number in [min, max] typed into an edit (blanks around it allowed); nothing for any
+// other text, an empty edit included.
+std::optional<int> NumberIn(const QLineEdit* edit, int min, int max);
 
 }  // namespace setupkit

@@ -22,6 +22,7 @@
 
 using setupkit::Make;
 using setupkit::MakeLabel;
+using setupkit::NumberIn;
 
 namespace {
 
@@ -32,13 +33,6 @@ QChar SeparatorOf(const QString& format, QChar fallback) {
   for (QChar c : format)
     if (!c.isLetter() && c != QLatin1Char('\'') && !c.isSpace()) return c;
   return fallback;
-}
-
-// A whole number in [min, max] from an edit; nothing for any other text.
-std::optional<int> NumberIn(const QLineEdit* edit, int min, int max) {
-  const std::optional<int32_t> n = boardcmd::ParseDecimalNumber(edit->text().trimmed());
-  if (!n || *n < min || *n > max) return std::nullopt;
-  return *n;
 }
 
 // The stored hour (0..23) of a 12-hour number and an AM (0) / PM (other) choice.

@@ -5,6 +5,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -17,6 +18,7 @@
 
 #include "boardfiles/bitplanes.h"
 #include "link/boardcommands.h"
+#include "schedule/schedulecommands.h"
 #include "setup/boarddispatch.h"
 #include "setup/formparts.h"
 #include "shell/messageform.h"
@@ -291,9 +293,11 @@ void TFormSignSeting::ApplySizeToProgram() {
   f.BNewClick();
   // 7. The preview panels and their title.
   f.LayOutPreviewGeometry();
-  // 8. The new schedule becomes the last one.
+  // 8. The new schedule becomes the last one. Save writes it only where no file is yet: a
+  // schedule already there under that name is the user's, and the untouched new one never
+  // replaces it (it stays unsaved, as after New).
   f.Settings.Main.LastSchName = f.Schedule.CurrentScheduleFile;
-  f.BSaveClick();
+  if (!QFileInfo::exists(ScheduleSaveTarget(f))) f.BSaveClick();
   // 9. The parameter file follows the settings.
   const QString path = f.Folders.AppDir + f.Folders.SdMemoryDir + "/PARAM000.OVL";
   f.AccessParamFile(path, QFile::exists(path) ? 0 : 1);

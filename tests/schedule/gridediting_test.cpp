@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QPainter>
+#include <QPushButton>
 #include <QScreen>
 #include <QTableWidget>
 #include <QTimer>
@@ -396,6 +397,89 @@ TEST_F(GridEditingTest, DisplayWindowDialogReadsAndWritesTheRow) {
   withTimeDialog(1, 8, [](TFormScheduleTime& d) { d.MaskEditOnMonth->setText("07"); }, 2);
   EXPECT_EQ(cell(1, 8), "abc");
   EXPECT_EQ(windowBytes(1), QByteArray(9, '\0'));
+}
+
+// Apply refuses a month, day, hour or minute outside its up-down's range, or no number: the
+// notice names the field and its range, the field takes the focus, the dialog stays open and
+// nothing reaches the cell or the row.
+TEST_F(GridEditingTest, DisplayWindowDialogRefusesTimesOutsideTheirRanges) {
+  newSchedule(2);
+  const QString before = "03/01-13:05 ~ 03/31-00:30_096";
+  const QByteArray beforeBytes = QByteArray::fromHex("6003010D05031F001E");
+  setCell(1, 8, {before, {}});
+  using Edit = QLineEdit* TFormScheduleTime::*;
+  struct Case {
+    Edit edit;
+    const char *typed, *message;
+  };
+  const char* onMonth = "On Time: enter the month as a number from 1 to 12.";
+  const char* onDay = "On Time: enter the day as a number from 1 to 31.";
+  const char* onHour = "On Time: enter the hour as a number from 1 to 12.";
+  const char* onMinute = "On Time: enter the minute as a number from 0 to 59.";
+  const Case cases[] = {
+      {&TFormScheduleTime::MaskEditOnMonth, "99", onMonth},
+      {&TFormScheduleTime::MaskEditOnMonth, "13", onMonth},
+      {&TFormScheduleTime::MaskEditOnMonth, "00", onMonth},
+      {&TFormScheduleTime::MaskEditOnMonth, "", onMonth},
+      {&TFormScheduleTime::MaskEditOnDate, "32", onDay},
+      {&TFormScheduleTime::MaskEditOnDate, "0", onDay},
+      {&TFormScheduleTime::MaskEditOnHour, "13", onHour},
+      {&TFormScheduleTime::MaskEditOnHour, "00", onHour},
+      {&TFormScheduleTime::MaskEditOnMinute, "60", onMinute},
+      {&TFormScheduleTime::MaskEditOnMinute, "", onMinute},
+      {&TFormScheduleTime::MaskEditOffMonth, "14", "Off Time: enter the month as a number from 1 to 12."},
+      {&TFormScheduleTime::MaskEditOffDate, "", "Off Time: enter the day as a number from 1 to 31."},
+      {&TFormScheduleTime::MaskEditOffHour, "0", "Off Time: enter the hour as a number from 1 to 12."},
+      {&TFormScheduleTime::MaskEditOffMinute, "99", "Off Time: enter the minute as a number from 0 to 59."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.message << " typed '" << c.typed << "'");
+    testenv::ClearBoxes();
+    withTimeDialog(1, 8, [&](TFormScheduleTime& d) {
+      QLineEdit* edit = d.*c.edit;
+      edit->setText(QString::fromLatin1(c.typed));
+      testenv::QueueAnswer(MessageYes);
+      d.BitBtnOk->click();
+      const auto boxes = testenv::TakeShownBoxes();
+      ASSERT_EQ(boxes.size(), 1u);
+      EXPECT_EQ(boxes[0].text.trimmed(), QString::fromLatin1(c.message));
+      EXPECT_TRUE(d.isVisible()) << "the dialog closed";
+      EXPECT_EQ(d.focusWidget(), edit);
+    }, 2);
+    EXPECT_EQ(cell(1, 8), before);
+    EXPECT_EQ(windowBytes(1), beforeBytes);
+  }
+
+  // The ends of every range are taken.
+  withTimeDialog(1, 8, [](TFormScheduleTime& d) {
+    d.MaskEditOnMonth->setText("12");
+    d.MaskEditOnDate->setText("31");
+    d.MaskEditOnHour->setText("12");
+    d.ComboBoxOnAmPm->setCurrentIndex(1);
+    d.MaskEditOnMinute->setText("59");
+    d.MaskEditOffMonth->setText("1");
+    d.MaskEditOffDate->setText("01");
+    d.MaskEditOffHour->setText("01");
+    d.ComboBoxOffAmPm->setCurrentIndex(0);
+    d.MaskEditOffMinute->setText("00");
+    d.BitBtnOk->click();
+    EXPECT_TRUE(testenv::TakeShownBoxes().empty());
+  }, 1);
+  EXPECT_EQ(cell(1, 8), "12/31-12:59 ~ 01/01-01:00_096");
+
+  // In Korean the notice is Korean and names the row as the dialog shows it.
+  form->Settings.Main.Lang = "korea";
+  form->LoadLanguage("korea");
+  newSchedule(2);
+  withTimeDialog(1, 8, [](TFormScheduleTime& d) {
+    d.MaskEditOffMonth->setText("99");
+    testenv::QueueAnswer(MessageYes);
+    d.BitBtnOk->click();
+    const auto boxes = testenv::TakeShownBoxes();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].text.trimmed(), QString::fromUtf8("꺼지는 시간: 월은 1 ~ 12 사이의 숫자로 입력하십시오."));
+  }, 2);
+  EXPECT_EQ(cell(1, 8), "00/00-00:00 ~ 00/00-00:00_000");
 }
 
 TEST_F(GridEditingTest, DisplayWindowDialogClockAndUpDowns) {

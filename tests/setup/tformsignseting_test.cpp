@@ -3,6 +3,7 @@
 // model dialog; against board emulators over loopback TCP and a pseudo-terminal.
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
 #include <QGroupBox>
 #include <QLabel>
@@ -133,6 +134,71 @@ TEST_F(BoardSizeDialogTest, OnlySetProgramSendsNothingAndRewritesTheParameterFil
   EXPECT_EQ(paramFile().mid(1, 2), Hex("0C 03"));
   EXPECT_EQ(form().StringGrid->rowCount(), 2);
   EXPECT_EQ(form().PanelShowName->text(), form().LangText("PanelName1") + " - 3 x 12");
+}
+
+// The size's new schedule is never written over a schedule file that is there: the user's
+// Default.sch (or, saving into a display list, that list) keeps its bytes, with no backup made,
+// while the size, the command and the parameter file go ahead. Where no file is, the new
+// schedule is saved as before.
+TEST_F(BoardSizeDialogTest, TheNewScheduleIsNotWrittenOverAnExistingFile) {
+  const QString sch = form_->Folders.AppDir + form_->Folders.SchDir + "/";
+  const QByteArray users(2 * ScheduleRow::kSize, '\x11');  // two rows of the user's
+  auto write = [](const QString& path, const QByteArray& bytes) {
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    ASSERT_EQ(f.write(bytes), bytes.size());
+  };
+  auto read = [](const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+  };
+  struct Case {
+    const char* name;
+    bool programOnly, displayList;
+    const char* existing;  // the file Save would write, there before the size is applied
+  };
+  const Case cases[] = {
+      {"sent to the board", false, false, "Default.sch"},
+      {"program only", true, false, "Default.sch"},
+      {"saving into a display list", true, true, "BlockImg.ov1"},
+  };
+  useSingleTcp(0, 1);
+  int width = 7;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    QDir(sch).removeRecursively();
+    QDir().mkpath(sch);
+    write(sch + c.existing, users);
+    form().Settings.Main.SendInforImage = c.displayList ? 1 : 0;
+    form().Schedule.SendInforImageFlags = c.displayList ? 1 : 0;
+    boards_[0]->clearFrames();
+    TFormSignSeting& d = open();
+    setSize(++width, 2, 1);
+    d.cbProgram->setChecked(c.programOnly);
+    d.BtnSignSize->click();
+    const QByteArray after = read(sch + c.existing);
+    EXPECT_TRUE(after == users) << c.existing << " now holds " << after.size() << " bytes";
+    EXPECT_EQ(QDir(sch).entryList(QDir::Files).join(' ').toStdString(), c.existing);  // no backup either
+    // The other steps of the size: the settings, a new schedule named Default.sch as the last
+    // one, the command and the parameter file.
+    EXPECT_EQ(form().Settings.Main.ModuleWidth, width);
+    EXPECT_EQ(form().Schedule.CurrentScheduleFile, sch + "Default.sch");
+    EXPECT_EQ(form().Settings.Main.LastSchName, form().Schedule.CurrentScheduleFile);
+    EXPECT_EQ(form().StringGrid->rowCount(), 2);
+    EXPECT_EQ(boards_[0]->frames().size(), c.programOnly ? 0u : 2u);
+    EXPECT_EQ(paramFile().mid(1, 2), Hex(QString::asprintf("%02X 02", width).toLatin1().constData()));
+  }
+
+  // No file there: the new schedule is saved as Default.sch, as before.
+  form().Settings.Main.SendInforImage = 0;
+  form().Schedule.SendInforImageFlags = 0;
+  QDir(sch).removeRecursively();
+  QDir().mkpath(sch);
+  TFormSignSeting& d = open();
+  setSize(9, 3, 1);
+  d.cbProgram->setChecked(true);
+  d.BtnSignSize->click();
+  EXPECT_EQ(read(sch + "Default.sch").size(), ScheduleRow::kSize);
 }
 
 TEST_F(BoardSizeDialogTest, GroupBoardsGetTheirOwnRecordedSizes) {

@@ -214,6 +214,58 @@ TEST_F(ScheduleListsTest, EscapeLeavingTheCellAndClickingElsewhere) {
   }
 }
 
+// A choice by a press, a drag to the entry and the release there. The list's own arrow drops it
+// down with the press; after a list opened by a double-click or by Enter, the press lands on
+// one entry and the release on another. Only the release of the opening double-click is ignored.
+TEST_F(ScheduleListsTest, PressDragAndReleaseChoose) {
+  newSchedule(2);
+  setCell(1, 1, "a.jpg");
+
+  // The speed list shown closed over its cell: its arrow is pressed and the pointer dragged to
+  // an entry.
+  grid().setCurrentCell(1, 6);
+  auto* e = new GridCellEditor(form.get(), SpeedChoices(MainScheduleVocabulary()));
+  form->Schedule.CellEditor = e;
+  const QRect cellRect = grid().visualRect(grid().model()->index(1, 6));
+  e->setGeometry(QRect(grid().viewport()->mapTo(form.get(), cellRect.topLeft()), QSize(120, e->sizeHint().height())));
+  e->show();
+  e->raise();
+  ASSERT_TRUE(xcbtest::WaitFor([&] { return e->isVisible(); }));
+  ASSERT_GE(e->findText("Min(250)"), 0);
+  xcbtest::PressDragRelease(e, xcbtest::DropDownPoint(e), xcbtest::ListItem(e, e->findText("Min(250)")));
+  EXPECT_TRUE(xcbtest::WaitFor([&] { return cell(1, 6) == "Min(250)"; }, 1000)) << cell(1, 6).toStdString();
+  EXPECT_TRUE(closedToTheGrid());
+  if (xcbtest::ListOpen(e)) form->CloseCellEditor();
+
+  struct Case {
+    Mouse how;
+    int column;
+    QString pressed, released;
+  };
+  const Case cases[] = {
+      {Mouse::Click, 7, "30", "120(2Min)"},  // opened by Enter
+      {Mouse::DoubleClick, 7, "10", "60"},
+      {Mouse::DoubleClick, 6, "Max(0)", "50"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "column " << c.column << (c.how == Mouse::Click ? " by Enter" : " by double-click"));
+    e = open(1, c.column, c.how);
+    ASSERT_NE(e, nullptr);
+    ASSERT_TRUE(xcbtest::ListStaysOpen(e));
+    const int pressed = e->findText(c.pressed), released = e->findText(c.released);
+    ASSERT_GE(pressed, 0);
+    ASSERT_GE(released, 0);
+    xcbtest::PressDragRelease(e->view()->viewport(), xcbtest::ItemPoint(e, pressed), xcbtest::ListItem(e, released));
+    EXPECT_TRUE(xcbtest::WaitFor([&] { return cell(1, c.column) == c.released; }, 1000))
+        << cell(1, c.column).toStdString();
+    EXPECT_TRUE(closedToTheGrid());
+    if (xcbtest::ListOpen(e)) form->CloseCellEditor();
+  }
+  const ScheduleRow record = savedRecord(1);
+  EXPECT_EQ(record.Zones[0].Speed, 50);
+  EXPECT_EQ(record.Zones[0].StayTime, 60);
+}
+
 // A picture imported through the Contents Name list: the kind picked with the mouse opens the
 // picture dialog (answered by the tests' file responder).
 TEST_F(ScheduleListsTest, PictureImportedThroughTheContentsNameList) {

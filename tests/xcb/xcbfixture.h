@@ -138,14 +138,61 @@ inline testing::AssertionResult ListStaysOpen(const QComboBox* combo, int ms = 2
   return testing::AssertionSuccess();
 }
 
-// A click on item index of the open list, near the start of its text (a list window may be
-// narrower than its items).
-inline void ClickItem(QComboBox* combo, int index) {
+// Where item index of the open list is clicked: near the start of its text (a list window may
+// be narrower than its items), in the list's viewport.
+inline QPoint ItemPoint(QComboBox* combo, int index) {
   QAbstractItemView* view = combo->view();
   const QModelIndex item = view->model()->index(index, combo->modelColumn());
   view->scrollTo(item);
   const QRect r = view->visualRect(item);
-  MouseAt(view->viewport(), QPoint(r.left() + std::min(r.width() / 2, 12), r.center().y()));
+  return QPoint(r.left() + std::min(r.width() / 2, 12), r.center().y());
+}
+
+// A click on item index of the open list.
+inline void ClickItem(QComboBox* combo, int index) { MouseAt(combo->view()->viewport(), ItemPoint(combo, index)); }
+
+// A press with the left button, the pointer dragged with the button held, and the release, as
+// the display sends them: while a popup is open it has the pointer grabbed and gets every step,
+// else the window under the pointer does. The pointer is moved to each point first.
+enum class Drag { Press, Move, Release };
+inline void DragStep(Drag step, QWidget* widget, const QPoint& pos) {
+  ASSERT_NE(widget, nullptr);
+  const QPoint global = widget->mapToGlobal(pos);
+  QCursor::setPos(global);
+  QWidget* popup = QApplication::activePopupWidget();
+  QWindow* w = popup ? popup->window()->windowHandle() : widget->window()->windowHandle();
+  ASSERT_NE(w, nullptr) << "no window for the pointer";
+  const QPoint local = w->mapFromGlobal(global);
+  switch (step) {
+    case Drag::Press: QTest::mousePress(w, Qt::LeftButton, Qt::NoModifier, local); break;
+    case Drag::Move: QTest::mouseMove(w, local); break;
+    case Drag::Release: QTest::mouseRelease(w, Qt::LeftButton, Qt::NoModifier, local); break;
+  }
+}
+
+// A point in a widget, known once the press has been handled (a list the press drops down is
+// only placed then).
+using DragTarget = std::function<std::pair<QWidget*, QPoint>()>;
+
+// Presses at pos of widget, drags the pointer in a few steps to the target and releases there.
+inline void PressDragRelease(QWidget* widget, const QPoint& pos, const DragTarget& target) {
+  DragStep(Drag::Press, widget, pos);
+  Settle(80);
+  const auto [to, end] = target();
+  ASSERT_NE(to, nullptr) << "nothing to drag to";
+  const QPoint from = widget->mapToGlobal(pos);
+  const QPoint toGlobal = to->mapToGlobal(end);
+  constexpr int kSteps = 4;
+  for (int i = 1; i <= kSteps; ++i) {
+    DragStep(Drag::Move, to, to->mapFromGlobal(from + (toGlobal - from) * i / kSteps));
+    Settle(20);
+  }
+  DragStep(Drag::Release, to, end);
+}
+
+// The target of a drag: item index of the combo box's open list.
+inline DragTarget ListItem(QComboBox* combo, int index) {
+  return [combo, index] { return std::pair<QWidget*, QPoint>{combo->view()->viewport(), ItemPoint(combo, index)}; };
 }
 
 // The item texts of a combo box.
