@@ -225,6 +225,18 @@ void TFormScheduleTime::BitBtnOkClick() {
       {MaskEditOffHour, UpDownOffHour, LabelPoweOff, "시는", "hour"},
       {MaskEditOffMinute, UpDownOffMinute, LabelPoweOff, "분은", "minute"},
   };
+  // Zero in every field (the hours 00 or 12 AM) is the row's "no window": the one way to take a
+  // window off a row, so it goes through although a zero lies outside the ranges.
+  const auto zero = [](const QLineEdit* edit) { return setupkit::NumberIn(edit, 0, 0).has_value(); };
+  const auto zeroHour = [&](const QLineEdit* hour, const QComboBox* amPm) {
+    return amPm->currentIndex() == 0 && (zero(hour) || setupkit::NumberIn(hour, 12, 12));
+  };
+  if (zero(MaskEditOnMonth) && zero(MaskEditOnDate) && zeroHour(MaskEditOnHour, ComboBoxOnAmPm) &&
+      zero(MaskEditOnMinute) && zero(MaskEditOffMonth) && zero(MaskEditOffDate) &&
+      zeroHour(MaskEditOffHour, ComboBoxOffAmPm) && zero(MaskEditOffMinute)) {
+    done(1);
+    return;
+  }
   for (const Field& f : fields) {
     const int min = f.upDown->minimum(), max = f.upDown->maximum();
     if (setupkit::NumberIn(f.edit, min, max)) continue;

@@ -467,6 +467,38 @@ TEST_F(GridEditingTest, DisplayWindowDialogRefusesTimesOutsideTheirRanges) {
   }, 1);
   EXPECT_EQ(cell(1, 8), "12/31-12:59 ~ 01/01-01:00_096");
 
+  // Zero in every field takes the window off the row (hours 00 or 12 AM); a zero beside a real
+  // time is refused as above.
+  for (const char* hour : {"00", "12"}) {
+    setCell(1, 8, {before, {}});
+    withTimeDialog(1, 8, [&](TFormScheduleTime& d) {
+      for (QLineEdit* e : {d.MaskEditOnMonth, d.MaskEditOnDate, d.MaskEditOnMinute, d.MaskEditOffMonth,
+                           d.MaskEditOffDate, d.MaskEditOffMinute})
+        e->setText("00");
+      d.MaskEditOnHour->setText(hour);
+      d.MaskEditOffHour->setText(hour);
+      d.ComboBoxOnAmPm->setCurrentIndex(0);
+      d.ComboBoxOffAmPm->setCurrentIndex(0);
+      d.BitBtnOk->click();
+      EXPECT_TRUE(testenv::TakeShownBoxes().empty());
+    }, 1);
+    EXPECT_EQ(cell(1, 8), "00/00-00:00 ~ 00/00-00:00_096");
+    EXPECT_EQ(windowBytes(1), QByteArray::fromHex("600000000000000000"));
+  }
+  setCell(1, 8, {before, {}});
+  withTimeDialog(1, 8, [](TFormScheduleTime& d) {
+    for (QLineEdit* e : {d.MaskEditOnMonth, d.MaskEditOnDate, d.MaskEditOnMinute, d.MaskEditOffMonth,
+                         d.MaskEditOffDate, d.MaskEditOffMinute})
+      e->setText("00");
+    d.MaskEditOnHour->setText("12");
+    d.MaskEditOffHour->setText("12");
+    d.ComboBoxOffAmPm->setCurrentIndex(1);  // 12 PM is noon, not midnight
+    testenv::QueueAnswer(MessageYes);
+    d.BitBtnOk->click();
+    EXPECT_EQ(testenv::TakeShownBoxes().size(), 1u);
+  }, 2);
+  EXPECT_EQ(cell(1, 8), before);
+
   // In Korean the notice is Korean and names the row as the dialog shows it.
   form->Settings.Main.Lang = "korea";
   form->LoadLanguage("korea");
