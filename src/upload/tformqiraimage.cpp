@@ -11,8 +11,10 @@
 
 #include <exception>
 
+#include "boardfiles/schedblockfile.h"
 #include "link/boardcommands.h"
 #include "messages/sendtargets.h"
+#include "schedule/schedulefile.h"
 #include "setup/formparts.h"
 #include "setup/setupdialogkit.h"
 #include "shell/tformmain.h"
@@ -86,10 +88,17 @@ void TFormQIRAImage::BtnSendClick() {
   const std::optional<TargetPlan> plan = PrepareTargets(f, {CBDisplay->currentIndex(), CBDisplay->currentText()},
                                                         {QString(), f.LangText("LogMessage65")});
   if (!plan) return;
+  // Only the list itself is sent: a list that is missing or cannot be read stops the send
+  // before anything is built (the builder would otherwise take the rows in memory, the open
+  // schedule).
+  const QString path = ListPath();
+  if (ReadScheduleFile(path).Status != ScheduleFileStatus::Loaded) {
+    ShowFileNotFoundMessage(f, FileNames::NamePart(path));
+    return;
+  }
   // The main window takes the chosen board or group first (or nothing is built or sent): the
   // board data files are made for that board's size.
   if (!setupkit::MoveMainChooser(f, CBDisplay)) return;
-  const QString path = ListPath();
   bool built = false;
   try {
     built = f.MakeBoardDataFiles(path);
