@@ -253,12 +253,11 @@ bool BoardDataBuild::buildRow(const ScheduleRow& row, FrameComposer& composer) {
 
 bool BoardDataBuild::Run(const QString& schedulePath) {
   // The rows of the file replace the rows in memory; without a readable file the rows in
-  // memory are built as they stand.
-  if (FormMain == &form_)
-    LoadScheduleRecords(schedulePath);
-  else
-    LoadScheduleRecords(form_.Schedule, schedulePath);
+  // memory are built as they stand. A display list is built from its own file only: the rows
+  // in memory are the open schedule, never the list.
+  const int loaded = FormMain == &form_ ? LoadScheduleRecords(schedulePath) : LoadScheduleRecords(form_.Schedule, schedulePath);
   blockMode_ = FileNames::Extension(schedulePath).compare(".ov1", Qt::CaseInsensitive) == 0;
+  if (blockMode_ && loaded != 1) return fileMessage(FileNames::NamePart(schedulePath));
   animationNumber_ = blockMode_ ? 1 : 0;
   namedUnknownRows(schedulePath);
 

@@ -24,11 +24,16 @@ std::optional<TargetPlan> PrepareTargets(TFormMain& f, const BoardChoice& choice
   return plan;
 }
 
-void ServeTargets(TFormMain& f, const TargetPlan& plan, const SendLines& lines, const TargetSend& send) {
+void ServeTargets(TFormMain& f, const TargetPlan& plan, const SendLines& lines, const TargetSend& send,
+                  const TargetPassOver& passOver) {
   for (const CommandTarget& t : plan.targets) {
     const QString prefix = t.fromList ? t.link.logPrefix : QString();
     if (!t.portValid) {
       f.AddCommLog(prefix, lines.fail + " " + f.LangText("Message33"), Qt::red);
+      continue;
+    }
+    if (const QString reason = passOver ? passOver(t) : QString(); !reason.isEmpty()) {
+      f.AddCommLog(prefix, lines.fail + " " + reason, Qt::red);
       continue;
     }
     const LinkArguments& a = t.link;

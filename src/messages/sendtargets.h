@@ -33,9 +33,14 @@ std::optional<TargetPlan> PrepareTargets(TFormMain& form, const BoardChoice& cho
 // nothing when it sent nothing and wrote its own line (the link is closed all the same).
 using TargetSend = std::function<std::optional<bool>(const CommandTarget& target)>;
 
+// Why a target gets nothing, asked before its link is opened; empty when it is served.
+using TargetPassOver = std::function<QString(const CommandTarget& target)>;
+
 // Serves every target of the plan in order. A link that does not open gets LogMessage06 in
-// red on a board of the list (OpenLink reports the single link itself).
-void ServeTargets(TFormMain& form, const TargetPlan& plan, const SendLines& lines, const TargetSend& send);
+// red on a board of the list (OpenLink reports the single link itself). A target passOver
+// gives a reason for gets lines.fail, a blank and the reason in red, and no link.
+void ServeTargets(TFormMain& form, const TargetPlan& plan, const SendLines& lines, const TargetSend& send,
+                  const TargetPassOver& passOver = {});
 
 // The one-button box of a refused send: CR LF, the text, CR LF; MessageButton04.
 void ShowRefusal(TFormMain& form, const QString& text);

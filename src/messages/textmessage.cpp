@@ -134,11 +134,15 @@ QByteArray BuildColourBytes(const QByteArray& colourText, const QByteArray& data
   return colours;
 }
 
+bool UsesBoardWidth(const MessageSource& src) {
+  return (src.emergency ? src.settings.Block : src.settings.Block2) != 0;
+}
+
 BuiltMessage BuildTextMessage(const MessageSource& src, int maxCount) {
   const EntInfoSection& e = src.settings;
   const bool t = src.emergency;
   const bool unicode = (t ? e.CodeIndex : e.CodeIndex2) == kUnicode;
-  const int emptyBlock = (t ? e.Block : e.Block2) ? 2 * std::max(0, src.moduleWidth) : 0;
+  const int emptyBlock = UsesBoardWidth(src) ? 2 * std::max(0, src.moduleWidth) : 0;
 
   BuiltMessage out;
   const std::optional<QByteArray> data = BuildDataBytes(t ? e.EntData : e.EntData2, unicode, emptyBlock);

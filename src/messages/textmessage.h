@@ -85,6 +85,9 @@ struct BuiltMessage {
   int count = 0;             // n: colour bytes = data bytes
 };
 
+// True when the message carries the page's empty block, whose length is the board's width.
+bool UsesBoardWidth(const MessageSource& source);
+
 // The whole message. maxCount: the most data bytes a frame can carry.
 BuiltMessage BuildTextMessage(const MessageSource& source, int maxCount);
 

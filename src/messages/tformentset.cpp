@@ -651,19 +651,16 @@ void TFormEntSet::DataSendClick() {
   DataSend->setEnabled(false);
   SendSaveControl->setEnabled(false);
   main_.Run.AbortFlag = 0;
-  // The main window serves the same choice (a group send shows no time-out box there) and takes
-  // that board's size, which the empty block is made of. Without a choice in the dialog the main
-  // window keeps its own; a board it cannot take gets nothing.
-  if (main_.Settings.User.FlagMultiComm == 1 && CBDisplay->currentIndex() >= 0 &&
-      !ChooseSignBoard(main_, CBDisplay->currentIndex())) {
-    DataSend->setEnabled(true);
-    SendSaveControl->setEnabled(true);
-    return;
-  }
   main_.Settings.EntInfo.EntUserFont = TrimRightBlanks(eUserFont->text());
   StoreVisiblePage();
   const bool emergency = EmergencyShowing();
-  SendTextMessage(main_, MessageSourceOfPage(emergency), {CBDisplay->currentIndex(), CBDisplay->currentText()});
+  // Once the message is made for its boards, the main window serves the same choice (a group
+  // send shows no time-out box there) and takes that board. Without a choice in the dialog the
+  // main window keeps its own; a cancelled save question sends nothing.
+  const int choice = CBDisplay->currentIndex();
+  SendTextMessage(main_, MessageSourceOfPage(emergency), {choice, CBDisplay->currentText()}, [this, choice] {
+    return main_.Settings.User.FlagMultiComm != 1 || choice < 0 || ChooseSignBoard(main_, choice);
+  });
   DataSend->setEnabled(true);
   SendSaveControl->setEnabled(true);
 }

@@ -12,6 +12,7 @@
 #include <QToolBar>
 #include <QToolButton>
 
+#include "boardfiles/bitplanes.h"
 #include "boardfiles/effectcodes.h"
 #include "link/boardcommands.h"
 #include "link/commands.h"
@@ -277,25 +278,35 @@ void TFormMain::BoardViewItemDone(intptr_t x, intptr_t y) {
   mmQIRAShow->setEnabled(true);
 }
 
+std::optional<QSize> ShownBoardSize(const TFormMain& f, int index) {
+  if (index < 0 || index >= std::min(f.Run.BoardCount, kBoardTableSize)) return std::nullopt;
+  const BoardRecord& record = f.BoardTable[static_cast<size_t>(index)];
+  const std::optional<int> width = record.width();
+  const std::optional<int> height = record.height();
+  if (!width || !height || *width < 1 || *height < 1 || !BoardSizeProblem(*width, *height).isEmpty())
+    return std::nullopt;
+  return QSize(*width, *height);
+}
+
 namespace {
 
 // Who moved the main window's board choice: the operator in cbSign itself, or a dialog that
-// serves its own choice (a send to another board or group).
+// serves its own choice (a command to another board or group).
 enum class BoardChoiceBy { Operator, Dialog };
 
 // What the board change came to.
 enum class BoardTaken {
-  Taken,          // the main window holds the chosen board's size (and its schedule, when it has one)
+  Taken,          // the main window holds the chosen board (its size, and its schedule when it has one)
   NothingToTake,  // nothing chosen, or a group without members: nothing changed
   ScheduleKept,   // the save question kept the unsaved schedule (dialog only: nothing changed)
-  SizeRefused,    // the board's size cannot be shown (a dialog's choice: nothing changed)
 };
 
 // The main window takes the board or group chosen in cbSign: its last schedule and its module
 // size. A changed schedule is offered for saving first. The operator's own choice keeps the
 // schedule when the question is cancelled and still takes the size; a dialog's choice is then
 // not taken at all, so that the main window never shows one board while it holds another's
-// size and schedule.
+// size and schedule. A size the main window cannot show (blank, no number, more modules than a
+// board picture holds) is told with the notice and the size it has is kept, whoever chose.
 BoardTaken TakeChosenBoard(TFormMain& f, BoardChoiceBy by) {
   const int k = f.cbSign->currentIndex();
   // Nothing chosen (text typed into the box): nothing changes.
@@ -310,14 +321,7 @@ BoardTaken TakeChosenBoard(TFormMain& f, BoardChoiceBy by) {
     if (recordIndex < 0 || recordIndex >= boards) return BoardTaken::NothingToTake;
     name = f.BoardTable[static_cast<size_t>(recordIndex)].groupScheduleName();
   }
-  const BoardRecord& record = f.BoardTable[static_cast<size_t>(recordIndex)];
-  const std::optional<int> width = record.width();
-  const std::optional<int> height = record.height();
-  const bool sizeShown = width && height && *width >= 1 && *height >= 1 && *width * *height <= 640;
-  if (!sizeShown && by == BoardChoiceBy::Dialog) {
-    ShowNotice(f.LangText("Message33"));
-    return BoardTaken::SizeRefused;
-  }
+  const std::optional<QSize> size = ShownBoardSize(f, recordIndex);
 
   // An empty schedule file is no schedule: the one being edited stays, the size still applies.
   // The board's schedule replaces the one being edited only once that one is saved or given up.
@@ -329,9 +333,9 @@ BoardTaken TakeChosenBoard(TFormMain& f, BoardChoiceBy by) {
   f.Settings.Main.LastSignBoardName = f.cbSign->currentText();
   // The size comes first: the schedule's animations are counted, and its missing text-image
   // bitmaps drawn, at the board's own size.
-  if (sizeShown) {
-    f.Settings.Main.ModuleWidth = *width;
-    f.Settings.Main.ModuleHeight = *height;
+  if (size) {
+    f.Settings.Main.ModuleWidth = size->width();
+    f.Settings.Main.ModuleHeight = size->height();
   }
   if (replace) {
     f.Run.SkipSavePrompt = 1;
@@ -346,13 +350,13 @@ BoardTaken TakeChosenBoard(TFormMain& f, BoardChoiceBy by) {
   }
   f.Schedule.PreviewItemIndex = 0;
   // A size the LED pictures cannot hold: the board panel keeps the size it has.
-  if (!sizeShown) ShowNotice(f.LangText("Message33"));
+  if (!size) ShowNotice(f.LangText("Message33"));
   f.PanelSmlBoard->hide();
   f.PanelMidBoard->hide();
   f.LayOutPreviewGeometry();
   f.PanelShowName->setText(f.LangText("PanelName1") + SizeText(f));
   f.FormResize();
-  return sizeShown ? BoardTaken::Taken : BoardTaken::SizeRefused;
+  return BoardTaken::Taken;
 }
 
 }  // namespace
@@ -365,10 +369,9 @@ bool ChooseSignBoard(TFormMain& f, int index) {
   if (index == before) return true;
   f.cbSign->setCurrentIndex(index);
   if (f.Settings.User.FlagMultiComm != 1) return true;
-  const BoardTaken taken = TakeChosenBoard(f, BoardChoiceBy::Dialog);
-  if (taken == BoardTaken::Taken || taken == BoardTaken::NothingToTake) return true;
+  if (TakeChosenBoard(f, BoardChoiceBy::Dialog) != BoardTaken::ScheduleKept) return true;
   f.cbSign->setCurrentIndex(before);
-  if (taken == BoardTaken::ScheduleKept) f.AddCommLog(QString(), f.LangText("LogMessage05"), Qt::black);
+  f.AddCommLog(QString(), f.LangText("LogMessage05"), Qt::black);
   return false;
 }
 

@@ -11,13 +11,11 @@
 #include "messages/messagesend.h"
 #include "platform/ansitext.h"
 #include "servertext/serverconvert.h"
+#include "servertext/serversend.h"
 #include "shell/tformmain.h"
 
-namespace {
+namespace servertext {
 
-constexpr QColor kRed(0xFF, 0, 0);
-
-// The page length of the board a conversion is for, or 0 when its size is no usable number.
 int PageLength(const TFormMain& f, int board) {
   if (f.Settings.User.FlagMultiComm != 1) {
     const int64_t p = int64_t{f.Settings.Main.ModuleWidth} * f.Settings.Main.ModuleHeight * 2;
@@ -29,6 +27,12 @@ int PageLength(const TFormMain& f, int board) {
   const int h = textmsg::ReadNumber(r.heightText(), 0);
   return w > 0 && h > 0 ? w * h * 2 : 0;
 }
+
+}  // namespace servertext
+
+namespace {
+
+constexpr QColor kRed(0xFF, 0, 0);
 
 // A measurement line as the measurement-text dialog shows it and the settings file keeps it:
 // bytes that form no code page 949 character, and lone CR and LF bytes, become blanks, so that

@@ -22,6 +22,10 @@ struct TriggerFile {
 // Nothing for an empty path, a single blank, a missing file or one that cannot be read.
 std::optional<TriggerFile> ReadTrigger(const QString& path);
 
+// The page length (2 bytes a module) of the board a conversion is for: in board-list mode the
+// size its record gives, else the main window's; 0 when that size is no usable number.
+int PageLength(const TFormMain& form, int board);
+
 // Two stamps are the same only when both are 14 digits and equal; anything else counts as changed.
 bool SameStamp(const QString& a, const QString& b);
 

@@ -1,5 +1,6 @@
 #include "servertext/tformgolfdatatime.h"
 #include "preview/boardview.h"
+#include "servertext/serversend.h"
 #include "shell/launchers.h"
 
 #include <QAction>
@@ -201,11 +202,23 @@ void TFormGolfDataTime::BitBtnOkClick() {
   BitBtnOk->setEnabled(false);
   main_.Run.AbortFlag = 0;
   s.Main.ReceiveKind = KindIndex();
-  // The main window takes the chosen board or group; a board it cannot take gets nothing.
-  if (!ChooseSignBoard(main_, CBDisplay->currentIndex())) {
+  auto restore = [this] {
     BitBtnOk->setEnabled(true);
     BtnSend->setEnabled(true);
     EnableEditing(true);
+  };
+  // The texts are made at the chosen board's own size: a board chosen alone whose record gives
+  // none gets nothing, and the main window stays as it is.
+  const int choice = CBDisplay->currentIndex();
+  if (s.User.FlagMultiComm == 1 && choice >= 0 && choice < main_.Run.BoardCount &&
+      servertext::PageLength(main_, choice) == 0) {
+    ShowNotice(main_.LangText("Message33"));
+    restore();
+    return;
+  }
+  // The main window takes the chosen board or group; a cancelled save question sends nothing.
+  if (!ChooseSignBoard(main_, choice)) {
+    restore();
     return;
   }
   const int result = main_.SendServerDataManual(s.Main.ReceiveKind, CBDisplay->currentIndex());
@@ -217,9 +230,7 @@ void TFormGolfDataTime::BitBtnOkClick() {
     main_.ServerText.ServerCheckDueTick = 0;
     main_.SaveSettings();
   }
-  BitBtnOk->setEnabled(true);
-  BtnSend->setEnabled(true);
-  EnableEditing(true);
+  restore();
 }
 
 void TFormGolfDataTime::CloseLinkAfterWait() {

@@ -14,6 +14,7 @@
 #include "boardfiles/boardschedulebuild.h"
 #include "link/boardcommands.h"
 #include "setup/boarddispatch.h"
+#include "setup/setupdialogkit.h"
 #include "setup/tformtotsetup.h"
 #include "shell/messageform.h"
 #include "shell/tformmain.h"
@@ -81,6 +82,16 @@ void TFormTotSetup::BSchSendClick() {
     return;
   }
 
+  // In board-list mode the main window takes the board or group chosen here, as it does for the
+  // other dialogs that serve a board of their own choosing, so that the files are built at that
+  // board's size; a board whose size it cannot take gets nothing built or sent.
+  if (f.Settings.User.FlagMultiComm == 1 && CBDisplay->currentIndex() >= 0) {
+    if (upload::RefuseBoardAlone(f, ResolveTargets(f.Settings, CBDisplay->currentIndex(), CBDisplay->currentText(),
+                                                   RegisteredBoardLinks(f))))
+      return;
+    if (!setupkit::MoveMainChooser(f, CBDisplay)) return;
+  }
+
   // 2.
   if (f.GolfTimer) f.GolfTimer->stop();
   f.Run.AbortFlag = 0;
@@ -127,6 +138,11 @@ void TFormTotSetup::BSchSendClick() {
       const QString& prefix = t.link.logPrefix;
       if (cancelled) {
         f.AddCommLog(prefix, Text("LogMessage05") + " [FAIL]", Qt::red);
+        continue;
+      }
+      // A board whose size is not the one the files were built at gets nothing, not even the name.
+      if (!upload::TakesBoardDataFiles(f, t, group)) {
+        f.AddCommLog(prefix, Text("Message33") + " [FAIL]", Qt::red);
         continue;
       }
       // The name is recorded before the link is opened.

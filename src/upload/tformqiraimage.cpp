@@ -11,8 +11,10 @@
 
 #include <exception>
 
+#include "boardfiles/schedblockfile.h"
 #include "link/boardcommands.h"
 #include "messages/sendtargets.h"
+#include "schedule/schedulefile.h"
 #include "setup/formparts.h"
 #include "setup/setupdialogkit.h"
 #include "shell/tformmain.h"
@@ -20,6 +22,7 @@
 #include "textimage/filenames.h"
 #include "upload/displaylist.h"
 #include "upload/uploaddialogparts.h"
+#include "upload/uploadengine.h"
 
 TFormQIRAImage::TFormQIRAImage(TFormMain& form, QWidget* owner) : QDialog(owner), form_(form) {
   setObjectName("FormQIRAImage");
@@ -86,10 +89,19 @@ void TFormQIRAImage::BtnSendClick() {
   const std::optional<TargetPlan> plan = PrepareTargets(f, {CBDisplay->currentIndex(), CBDisplay->currentText()},
                                                         {QString(), f.LangText("LogMessage65")});
   if (!plan) return;
+  // Only the list itself is sent: a list that is missing or cannot be read stops the send
+  // before anything is built (the builder would otherwise take the rows in memory, the open
+  // schedule).
+  const QString path = ListPath();
+  if (ReadScheduleFile(path).Status != ScheduleFileStatus::Loaded) {
+    ShowFileNotFoundMessage(f, FileNames::NamePart(path));
+    return;
+  }
+  // A board chosen alone whose size the main window cannot take gets nothing.
+  if (upload::RefuseBoardAlone(f, *plan)) return;
   // The main window takes the chosen board or group first (or nothing is built or sent): the
   // board data files are made for that board's size.
   if (!setupkit::MoveMainChooser(f, CBDisplay)) return;
-  const QString path = ListPath();
   bool built = false;
   try {
     built = f.MakeBoardDataFiles(path);
@@ -124,6 +136,11 @@ void TFormQIRAImage::Serve(const TargetPlan& plan) {
     t->StartShowing();
   }
   const QString head = f.LangText("LogMessage65") + "(" + FileNames::NamePart(ListPath()) + ") ";
+  const bool group = plan.kind == TargetKind::Group;
+  // A board of a group whose size is not the one the files were built at is passed over.
+  const auto passOver = [&f, group](const CommandTarget& t) {
+    return upload::TakesBoardDataFiles(f, t, group) ? QString() : f.LangText("Message33");
+  };
   ServeTargets(f, plan, {QString(), f.LangText("LogMessage65")}, [&f, &head](const CommandTarget& t) -> std::optional<bool> {
     // A cancel ends the run: the boards after it get nothing.
     if (f.Run.AbortFlag) return std::nullopt;
@@ -144,7 +161,7 @@ void TFormQIRAImage::Serve(const TargetPlan& plan) {
     }
     LogUploadResult(f, prefix, head, result);
     return std::nullopt;
-  });
+  }, passOver);
 }
 
 void mmQIRAImageClick(TFormMain& form) {

@@ -264,8 +264,9 @@ void UploadCommand::ServeTargets(const QString& scheduleName) {
   const bool group = plan.kind == TargetKind::Group;
   for (const CommandTarget& t : plan.targets) {
     const QString prefix = t.link.logPrefix;
-    if (!t.addressValid || !t.portValid) {
-      // A record whose address or port is not a number cannot be served; the others are.
+    // A record whose address or port is not a number cannot be served, nor a board whose size
+    // is not the one the files were built at; the others are.
+    if (!t.addressValid || !t.portValid || !upload::TakesBoardDataFiles(f_, t, group)) {
       f_.AddCommLog(prefix, text("Message33") + " [FAIL]", Qt::red);
       continue;
     }
@@ -298,6 +299,12 @@ void UploadCommand::Run() {
     const QString refusal = text("Message61");
     ShowMessageForm("\r\n" + refusal + "\r\n", text("MessageButton04"), QString(), QString(),
                     int(refusal.size()) - 2, 5, 1, Qt::black);
+    Release();
+    return;
+  }
+  // A board the main window holds another board's size for gets nothing built or sent.
+  if (f_.cbSign && upload::RefuseBoardAlone(f_, ResolveTargets(f_.Settings, f_.cbSign->currentIndex(),
+                                                               f_.cbSign->currentText(), RegisteredBoardLinks(f_)))) {
     Release();
     return;
   }

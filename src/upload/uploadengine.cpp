@@ -10,8 +10,10 @@
 
 #include "boardfiles/schedblockfile.h"
 #include "boardfiles/scheduleblock.h"
+#include "link/boardcommands.h"
 #include "link/commands.h"
 #include "platform/texttrim.h"
+#include "preview/boardview.h"
 #include "shell/messageform.h"
 #include "shell/tformmain.h"
 #include "shell/tformtransfer.h"
@@ -36,6 +38,21 @@ QByteArray FileBlock(const QByteArray& file, int64_t index, int packetSize) {
 }
 
 int SegmentCount(int64_t length, int packetSize) { return int(PacketsOf(length, packetSize)); }
+
+bool TakesBoardDataFiles(const TFormMain& form, const CommandTarget& target, bool group) {
+  if (!target.fromList) return true;
+  const std::optional<QSize> size = ShownBoardSize(form, target.boardIndex);
+  if (!size) return false;
+  const MainSection& m = form.Settings.Main;
+  return !group || *size == QSize(m.ModuleWidth, m.ModuleHeight);
+}
+
+bool RefuseBoardAlone(TFormMain& form, const TargetPlan& plan) {
+  if (plan.kind != TargetKind::OneBoard || plan.targets.empty() || TakesBoardDataFiles(form, plan.targets.front(), false))
+    return false;
+  ShowNotice(form.LangText("Message33"));
+  return true;
+}
 
 UploadPlan PlanUpload(std::span<const ScheduleRow> rows, const UploadPlanInput& in) {
   UploadPlan plan;

@@ -18,6 +18,8 @@
 
 class LinkState;
 class TFormMain;
+struct CommandTarget;
+struct TargetPlan;
 
 // How a run ended. Done with confirmed false: every block went out, but some went where no
 // reply is given (the broadcast address, or a board set to send none), so nobody can say
@@ -91,6 +93,16 @@ bool Acknowledged(const LinkState& link, bool sent, uint8_t target, uint8_t comm
 // "[FAIL]" with its packet dumps, is logged if its reply still comes while the link drains it
 // (before the start command that follows a cancel).
 void NoteCutShortResult(TFormMain& form, const QString& prefix, const QString& line);
+
+// Board data files are built once, at the main window's module size, and a board of the list
+// gets them only at its own size. A board chosen alone takes them when the main window can show
+// its recorded size (choosing the board gave the main window that size); a member of a group
+// when its recorded size is the size they are built at. A board whose size is blank, no number
+// or more than a board picture holds never takes them. Targets outside the list always do.
+bool TakesBoardDataFiles(const TFormMain& form, const CommandTarget& target, bool group);
+// A board chosen alone that does not take them is refused before anything is built: the
+// Message33 notice, and true.
+bool RefuseBoardAlone(TFormMain& form, const TargetPlan& plan);
 
 // A last-schedule field of a board record: zeroed, then the name's first 30 bytes (a name that
 // fills the field has no terminating zero).

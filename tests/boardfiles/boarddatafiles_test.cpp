@@ -180,6 +180,27 @@ TEST_F(BoardDataFilesTest, EmptyAndMissingSchedules) {
   EXPECT_TRUE(testenv::TakeShownBoxes().empty());
 }
 
+// A display list is built from its own file only: a list that is missing, or cannot be read,
+// is named in the file-not-found box and nothing is built from the rows in memory.
+TEST_F(BoardDataFilesTest, ADisplayListThatCannotBeReadIsNotBuiltFromTheRowsInMemory) {
+  writePicture("Data/Image/pic.bmp", Noise(96, 32, 4));
+  writeFile("SD_Memory/IMAGE000.OVL", "from a normal build");
+  ASSERT_TRUE(QDir().mkpath(path("Data/Sch/Folder.ov1")));
+  const std::map<QString, QByteArray> before = sdSnapshot();
+  for (const char* name : {"BlockImg.ov1", "Folder.ov1"}) {
+    SCOPED_TRACE(name);
+    form->Schedule.ScheduleRowCount = 0;
+    addRow(3, "pic.bmp");
+    testenv::QueueAnswer(MessageYes);
+    EXPECT_FALSE(form->MakeBoardDataFiles(path("Data/Sch/") + name));
+    const auto boxes = testenv::TakeShownBoxes();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].text, "\r\n" + QString(name) + " No file found.\r\n");
+    EXPECT_EQ(sdSnapshot(), before);
+    EXPECT_EQ(form->Schedule.ScheduleRowCount, 1);
+  }
+}
+
 TEST_F(BoardDataFilesTest, SmallPictureIsPaddedDarkAndLargeOneCut) {
   writePicture("Data/Image/small.bmp", Filled(64, 16, qRgb(255, 255, 255)));
   const QImage large = Noise(200, 50, 3);
@@ -461,8 +482,9 @@ TEST_F(BoardDataFilesTest, TooManyAnimationRowsAreRefused) {
   animation("one.ovl", 1, 10);
   for (int i = 0; i < 1000; ++i) addRow(4, "one.ovl");
   // 1000 copies fit MOVIE000 to MOVIE999, not BLOCK001 to BLOCK999.
+  const QString list = saveSchedule("list.ov1");
   testenv::QueueAnswer(MessageYes);
-  EXPECT_FALSE(form->MakeBoardDataFiles(path("Data/Sch/none.ov1")));
+  EXPECT_FALSE(form->MakeBoardDataFiles(list));
   const auto boxes = testenv::TakeShownBoxes();
   ASSERT_EQ(boxes.size(), 1u);
   EXPECT_TRUE(boxes[0].text.contains("999"));

@@ -34,7 +34,8 @@ const linktest::DialogBoardSend kSends[] = {
        d.DataSend->click();
        EXPECT_TRUE(d.DataSend->isEnabled());
        EXPECT_TRUE(d.SendSaveControl->isEnabled());
-     }},
+     },
+     true, linktest::SizeUse::OwnSize},
     {"information text", [](TFormMain& f, int choice) {
        TFormTimeSet d(f, &f);
        d.CBDisplay->setCurrentIndex(choice);
@@ -57,7 +58,8 @@ const linktest::DialogBoardSend kSends[] = {
        d.BitBtnOkClick();
        EXPECT_TRUE(d.BitBtnOk->isEnabled());
        EXPECT_TRUE(d.BtnSend->isEnabled());
-     }},
+     },
+     true, linktest::SizeUse::OwnSize},
 };
 
 class DialogBoardChoiceTest : public linktest::TwoBoardsTest {};
@@ -90,18 +92,46 @@ TEST_F(DialogBoardChoiceTest, UnsavedEditsAskFirstAndCancelSendsNothing) {
   }
 }
 
-TEST_F(DialogBoardChoiceTest, ABoardWhoseSizeCannotBeShownIsNotServed) {
-  setBoard(1, "B", "99", "b.sch");
-  ASSERT_TRUE(BoardRecord::setText(form().BoardTable[1].ModuleHeightText, "99"));
-  for (const linktest::DialogBoardSend& s : kSends) {
-    SCOPED_TRACE(s.name);
-    testenv::QueueAnswer(MessageYes);
-    s.send(form(), 1);
-    const std::vector<MessageBoxRequest> boxes = testenv::TakeShownBoxes();
-    ASSERT_EQ(boxes.size(), 1u);
-    EXPECT_EQ(boxes[0].text, "\r\nWrong signboard setup format.\r\n");
-    EXPECT_TRUE(boards_[1]->frames().empty());
-    EXPECT_TRUE(holds("A", 6, "a.sch"));
+class DialogBoardSizeTest : public linktest::BoardSizeTest {};
+
+// Each send to a board of 10 x 2, of 40 x 20, of no size, and to the group that 40 x 20 board
+// leads, chosen in the dialog or in the main window first. The information text and the
+// measurement texts make nothing of the size; the message and the server text are made at each
+// board's own size, which a blank size does not give.
+TEST_F(DialogBoardSizeTest, EachSendServesTheBoardsItCanBeMadeFor) {
+  for (const linktest::DialogBoardSend& s : kSends) ASSERT_NO_FATAL_FAILURE(expectSizeTable(s));
+}
+
+// The message is made for the width of each board it goes to: its empty block is 2 blanks a
+// module, never of the width of the board the main window holds.
+TEST_F(DialogBoardSizeTest, AMessageIsMadeForTheWidthOfEachBoard) {
+  auto dataOf = [](const testenv::BoardEmulator& b) {
+    EXPECT_EQ(b.frames().size(), 1u);
+    return b.frames().empty() ? QByteArray() : b.frames()[0].payload.mid(11);
+  };
+  const QByteArray forty = "HI" + QByteArray(80, ' ');
+  for (const linktest::ChosenIn where : {linktest::ChosenIn::Dialog, linktest::ChosenIn::MainWindow}) {
+    SCOPED_TRACE(where == linktest::ChosenIn::Dialog ? "chosen in the dialog" : "chosen in the main window first");
+    for (const linktest::SizeCase c : {linktest::SizeCase::Large, linktest::SizeCase::GroupWithLarge}) {
+      SCOPED_TRACE(linktest::SizeCaseName(c));
+      ASSERT_NO_FATAL_FAILURE(useSize(c));
+      const int target = c == linktest::SizeCase::Large ? 0 : 2;
+      // The notice of the size the main window cannot show, when it takes the board.
+      testenv::QueueAnswer(MessageYes);
+      if (where == linktest::ChosenIn::MainWindow) {
+        form().cbSign->setCurrentIndex(target);
+        form().cbSignClick();
+      }
+      kSends[0].send(form(), target);
+      EXPECT_EQ(testenv::TakeShownBoxes().size(), 1u);
+      // 11 header bytes, then n colour bytes and n data bytes.
+      EXPECT_EQ(dataOf(boardB()).right(82), forty);
+      EXPECT_EQ(dataOf(boardB()).size(), 2 * 82);
+      if (c == linktest::SizeCase::GroupWithLarge) {
+        EXPECT_EQ(dataOf(boardA()).right(14), "HI" + QByteArray(12, ' '));
+      }
+      EXPECT_EQ(form().Settings.Main.ModuleWidth, 6);
+    }
   }
 }
 

@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QPushButton>
@@ -262,6 +263,35 @@ TEST_F(DisplayListTest, DialogSendStopsSendsAndStartsTheBoard) {
   EXPECT_TRUE(form().TransferForm.isNull());
   dialog.BitBtnOkClick();
   EXPECT_EQ(form().Schedule.SendInforImageFlags, 1);
+}
+
+// The list the dialog names is the only thing its Send sends: a list that is missing, or that
+// cannot be read, is named in the file-not-found box before anything is built or sent, and the
+// schedule open in the main window never goes out in its place.
+TEST_F(DisplayListTest, AListThatIsMissingOrCannotBeReadSendsNothing) {
+  addRow(3, "p.bmp");  // the open schedule
+  writeFile("SD_Memory/BLOCK000.OVL", "from an earlier build");
+  form().Settings.Main.BlockImageFileName[0] = "BlockImg.ov1";
+  for (const bool folder : {false, true}) {
+    SCOPED_TRACE(folder ? "a folder in the list's place" : "no list");
+    if (folder) {
+      ASSERT_TRUE(QDir().mkpath(path("Data/Sch/BlockImg.ov1")));
+    }
+    const QByteArray before = readFile("SD_Memory/BLOCK000.OVL");
+    TFormQIRAImage dialog(form(), &form());
+    testenv::QueueAnswer(MessageYes);
+    dialog.BtnSendClick();
+    const auto boxes = testenv::TakeShownBoxes();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].text, "\r\nBlockImg.ov1 No file found.\r\n");
+    EXPECT_TRUE(board_->frames().empty());
+    EXPECT_EQ(board_->connectionCount(), 0);
+    EXPECT_EQ(readFile("SD_Memory/BLOCK000.OVL"), before);
+    EXPECT_FALSE(QFileInfo::exists(path("SD_Memory/SCHED001.OVL")));
+    EXPECT_TRUE(LogTexts(form()).filter("[OK]").isEmpty()) << LogTexts(form()).join('|').toStdString();
+    EXPECT_TRUE(dialog.isEnabled() && dialog.BtnSend->isEnabled());
+    EXPECT_EQ(form().Settings.Main.SendInforImage, 0);
+  }
 }
 
 class FontTest : public UploadTest {
