@@ -169,8 +169,8 @@ class LinkState : private ReplySink {
   void DrainLateReplies();
   // True while a reply to an earlier frame is owed.
   bool LateReplyOwed() const { return !owed_.empty(); }
-  int32_t LateReplyQuietMs() const;
-  int32_t LateReplyLifetimeMs() const;
+  qint64 LateReplyQuietMs() const;
+  qint64 LateReplyLifetimeMs() const;
 
   // --- send-and-wait: true when the reply came (or, when none is expected, after the pause) ---
   bool SendCommandWait(bool tcp, uint8_t addr, uint8_t cmd, uint8_t param);
@@ -185,7 +185,7 @@ class LinkState : private ReplySink {
   // --- wait loops ---
   void WaitReply(int32_t ms);
   void WaitConnect(int32_t ms);
-  void WaitWhileConnecting(int32_t ms);
+  void WaitWhileConnecting(qint64 ms);
   void DelayMs(int32_t ms);
 
   // --- receive side ---
@@ -205,7 +205,7 @@ class LinkState : private ReplySink {
   bool FinishSend(uint8_t addr, uint8_t cmd, bool boxAllowed);
   bool GroupServed() const;
   template <typename Done>
-  void PumpUntil(int32_t ms, Done done);
+  void PumpUntil(qint64 ms, Done done);
 
   void CrcChecked(bool fail) override;
   void FrameComplete(const CompletedReply& reply) override;

@@ -10,7 +10,7 @@
 #include "shell/tformmain.h"
 
 template <typename Done>
-void LinkState::PumpUntil(int32_t ms, Done done) {
+void LinkState::PumpUntil(qint64 ms, Done done) {
   const qint64 start = Tick::Now();
   const qint64 deadline = start + ms;
   if (deadline <= start) return;
@@ -46,7 +46,7 @@ void LinkState::WaitConnect(int32_t ms) {
   owner_->Run.ConnectWaitBusy = 0;
 }
 
-void LinkState::WaitWhileConnecting(int32_t ms) {
+void LinkState::WaitWhileConnecting(qint64 ms) {
   PumpUntil(ms, [this] { return owner_->Run.ConnectWaitBusy == 0; });
 }
 
@@ -89,11 +89,10 @@ namespace {
 constexpr size_t kGivenUpKept = 8;
 }  // namespace
 
-int32_t LinkState::LateReplyQuietMs() const { return std::max<int32_t>(0, owner_->Settings.User.CommWaitingTime) / 2; }
+// In 64 bits: twice the largest time-out the settings file can hold does not fit 32.
+qint64 LinkState::LateReplyQuietMs() const { return std::max<qint64>(0, owner_->Settings.User.CommWaitingTime) / 2; }
 
-int32_t LinkState::LateReplyLifetimeMs() const {
-  return 2 * std::max<int32_t>(0, owner_->Settings.User.CommWaitingTime);
-}
+qint64 LinkState::LateReplyLifetimeMs() const { return 2 * std::max<qint64>(0, owner_->Settings.User.CommWaitingTime); }
 
 void LinkState::NoteLateReply(LateReplyNote note) {
   if (!owed_.empty()) owed_.back().note = std::move(note);
@@ -119,7 +118,7 @@ void LinkState::DrainLateReplies() {
   if (owed_.empty() || owner_->Run.AbortFlag) return;
   const qint64 start = Tick::Now();
   DropExpiredReplies(start);
-  const int32_t quiet = LateReplyQuietMs();
+  const qint64 quiet = LateReplyQuietMs();
   if (owed_.empty() || quiet <= 0) {
     GiveUpOwedReplies();
     return;

@@ -167,6 +167,33 @@ TEST_F(LateReply, ACancelEndsTheDrainAndALineThatNeverFallsQuietDoesNotHoldIt) {
   EXPECT_LT(Tick::Now() - start, 1000);
 }
 
+TEST_F(LateReply, TheBoundsHoldForTheLongestTimeOuts) {
+  // Any time-out the settings file can hold: the drain's bounds (half the time-out, twice the
+  // time-out) never turn negative, so a late reply is drained however long the time-out is.
+  for (const int32_t waiting : {3000, 1'073'741'823, 1'073'741'824, 2'000'000'000, INT32_MAX}) {
+    SCOPED_TRACE(waiting);
+    form().Settings.User.CommWaitingTime = waiting;
+    EXPECT_EQ(link().LateReplyQuietMs(), waiting / 2);
+    EXPECT_EQ(link().LateReplyLifetimeMs(), 2 * qint64{waiting});
+    // A cancel cuts the block's wait short; its reply comes while the start command is on its
+    // way, the start command's own reply after it.
+    QTimer cancel;  // also ends a wait that would otherwise last as long as the time-out
+    cancel.setSingleShot(true);
+    QObject::connect(&cancel, &QTimer::timeout, [this] { form().Run.AbortFlag = 1; });
+    cancel.start(5);
+    EXPECT_FALSE(block(3));
+    EXPECT_TRUE(link().LateReplyOwed());
+    form().Run.AbortFlag = 0;
+    cancel.start(3000);
+    replyIn(20, ack(CmdFrameFileBlock));
+    replyIn(60, ack(CmdDisplayRun));
+    EXPECT_TRUE(link().SendCommandWait(false, 1, CmdDisplayRun, 1));
+    EXPECT_TRUE(acknowledged(CmdDisplayRun));
+    EXPECT_EQ(form().Run.AbortFlag, 0);
+    cancel.stop();
+  }
+}
+
 TEST_F(LateReply, ALateSurveyReplyFillsNoOtherRow) {
   form().Settings.User.CommWaitingTime = 200;
   link().PreviewRowIndex = 4;
