@@ -95,7 +95,9 @@ qint64 LinkState::LateReplyQuietMs() const { return std::max<qint64>(0, owner_->
 qint64 LinkState::LateReplyLifetimeMs() const { return 2 * std::max<qint64>(0, owner_->Settings.User.CommWaitingTime); }
 
 void LinkState::NoteLateReply(LateReplyNote note) {
-  if (!owed_.empty()) owed_.back().note = std::move(note);
+  // Only to the last frame's own reply: one over a connection that has gone is owed by nothing.
+  if (!owed_.empty() && owed_.back().frame == lastFrame_ && owed_.back().tcp == lastFrameTcp_)
+    owed_.back().note = std::move(note);
 }
 
 void LinkState::DropExpiredReplies(qint64 now) {
@@ -103,6 +105,12 @@ void LinkState::DropExpiredReplies(qint64 now) {
   auto expired = [&](const OwedReply& r) { return now - r.since >= lifetime; };
   std::erase_if(givenUp_, expired);
   if (!owed_.empty() && expired(owed_.back())) owed_.clear();  // the newest is too old to come: all are
+}
+
+void LinkState::DropTcpReplies() {
+  const auto overTcp = [](const OwedReply& r) { return r.tcp; };
+  std::erase_if(owed_, overTcp);
+  std::erase_if(givenUp_, overTcp);
 }
 
 void LinkState::GiveUpOwedReplies() {
@@ -201,8 +209,10 @@ bool LinkState::FinishSend(uint8_t addr, uint8_t cmd, bool boxAllowed) {
     awaitedCommand_ = outer;
     result = ReplyReceived != 0;
     if (!result) {
-      // Its reply may still come: it is owed, and drained before the next frame.
-      owed_.push_back(OwedReply{cmd, lastFrame_, Tick::Now(), nullptr});
+      // Its reply may still come: it is owed, and drained before the next frame. Not over a
+      // TCP connection that has gone meanwhile: a new connection never carries it.
+      if (!lastFrameTcp_ || ClientSocket1.isConnected())
+        owed_.push_back(OwedReply{cmd, lastFrame_, Tick::Now(), lastFrameTcp_, nullptr});
     } else if (!givenUp_.empty()) {
       OweRepliesOfEarlierAttempts(Tick::Now());
     }
