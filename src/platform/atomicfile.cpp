@@ -107,7 +107,9 @@ void removeLeftovers(const QByteArray& folder, const QByteArray& name) {
     if (fd < 0) continue;
     // The name must still be the file that was judged and is now locked here.
     struct stat opened {}, named {};
-    const auto judged = [&](const struct stat& other) { return other.st_dev == st.st_dev && other.st_ino == st.st_ino; };
+    const auto judged = [&](const struct stat& other) {
+      return other.st_dev == st.st_dev && other.st_ino == st.st_ino;
+    };
     if (!lockedElsewhere(fd) && ::fstat(fd, &opened) == 0 && judged(opened) &&
         ::fstatat(dirFd, entry->d_name, &named, AT_SYMLINK_NOFOLLOW) == 0 && judged(named))
       ::unlinkat(dirFd, entry->d_name, 0);

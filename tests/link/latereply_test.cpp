@@ -248,7 +248,10 @@ TEST_F(LateReplyOverALink, ATcpConnectionTakesTheRepliesItOwesWithItWhenItCloses
   };
   const Case cases[] = {
       {"the program closes it", [&](BoardEmulator&) { form().CloseLink(true); }},
-      {"the board closes it", [&](BoardEmulator& board) { board.dropConnection(), awaitClosed(); }},
+      {"the board closes it", [&](BoardEmulator& board) {
+         board.dropConnection();
+         awaitClosed();
+       }},
       {"the next board's link is opened", [&](BoardEmulator&) { ASSERT_TRUE(openTcp(next)); }},
   };
   for (const Case& c : cases) {

@@ -317,16 +317,17 @@ TEST_F(SavedFiles, TheNextSaveRemovesTheTemporaryFilesOfKilledSaves) {
   // holds its lock); one that a save has only just created.
   writeFile("Sys/target.orvelkam-z9z9z9z9z9.tmp", "left");
   setAge(path("Sys/target.orvelkam-z9z9z9z9z9.tmp"), 3600);
-  writeFile("Sys/target.orvelkam-busy111111.tmp", "being written");
-  setAge(path("Sys/target.orvelkam-busy111111.tmp"), 3600);
-  const int busy = ::open(QFile::encodeName(path("Sys/target.orvelkam-busy111111.tmp")).constData(), O_RDONLY | O_CLOEXEC);
+  const QString busyName = "target.orvelkam-busy111111.tmp";
+  writeFile("Sys/" + busyName, "being written");
+  setAge(path("Sys/" + busyName), 3600);
+  const int busy = ::open(QFile::encodeName(path("Sys/" + busyName)).constData(), O_RDONLY | O_CLOEXEC);
   ASSERT_GE(busy, 0);
   ASSERT_EQ(::flock(busy, LOCK_EX | LOCK_NB), 0);
   writeFile("Sys/target.orvelkam-new1111111.tmp", "just made");
 
   ASSERT_TRUE(AtomicFile::write(path("Sys/target"), "new"));
-  QStringList expected = others + QStringList{"target", "target.orvelkam-busy111111.tmp", "target.orvelkam-1111111111.tmp",
-                                              "target.orvelkam-new1111111.tmp"};
+  QStringList expected =
+      others + QStringList{"target", busyName, "target.orvelkam-1111111111.tmp", "target.orvelkam-new1111111.tmp"};
   expected.sort();
   EXPECT_EQ(names(QDir(path("Sys")).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name)), names(expected));
   EXPECT_TRUE(QFileInfo(path("Sys/target.orvelkam-d1d1d1d1d1.tmp")).isDir());
@@ -337,7 +338,7 @@ TEST_F(SavedFiles, TheNextSaveRemovesTheTemporaryFilesOfKilledSaves) {
   ::close(busy);
   setAge(path("Sys/target.orvelkam-new1111111.tmp"), 10);
   ASSERT_TRUE(AtomicFile::write(path("Sys/target"), "newer"));
-  expected.removeAll("target.orvelkam-busy111111.tmp");
+  expected.removeAll(busyName);
   expected.removeAll("target.orvelkam-new1111111.tmp");
   EXPECT_EQ(names(QDir(path("Sys")).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name)), names(expected));
 }
