@@ -55,7 +55,7 @@ void LinkState::ClientSocket1Error(int errorCode) {
   ClientSocket1.close();
 }
 
-void LinkState::ClientSocket1Disconnect() {}
+void LinkState::ClientSocket1Disconnect() { DropTcpReplies(); }
 
 // ---------------------------------------------------------------- parser
 

@@ -152,7 +152,10 @@ class LinkState : private ReplySink {
   // on is still known by its command while it may come, so that it is not taken for another
   // command's answer, and after a resend of its frame was answered the other attempt's reply
   // is owed again. Sends that await no reply (no-reply mode, the broadcast address) owe none.
-  // Nothing of this runs while every reply comes on time.
+  // A reply comes only over the connection its frame went out on: when a TCP connection closes
+  // (whichever end closes it), the replies it owed are forgotten, and a frame whose connection
+  // is gone by the end of its wait owes none; a serial line keeps them over a close and reopen,
+  // where the same board may still answer. Nothing of this runs while every reply comes on time.
   struct LateReply {
     uint8_t Command = 0;        // the command of the frame it answers
     bool Acknowledged = false;  // it acknowledged that frame (as LastReplyAcknowledged would)
@@ -169,8 +172,8 @@ class LinkState : private ReplySink {
   void DrainLateReplies();
   // True while a reply to an earlier frame is owed.
   bool LateReplyOwed() const { return !owed_.empty(); }
-  int32_t LateReplyQuietMs() const;
-  int32_t LateReplyLifetimeMs() const;
+  qint64 LateReplyQuietMs() const;
+  qint64 LateReplyLifetimeMs() const;
 
   // --- send-and-wait: true when the reply came (or, when none is expected, after the pause) ---
   bool SendCommandWait(bool tcp, uint8_t addr, uint8_t cmd, uint8_t param);
@@ -185,7 +188,7 @@ class LinkState : private ReplySink {
   // --- wait loops ---
   void WaitReply(int32_t ms);
   void WaitConnect(int32_t ms);
-  void WaitWhileConnecting(int32_t ms);
+  void WaitWhileConnecting(qint64 ms);
   void DelayMs(int32_t ms);
 
   // --- receive side ---
@@ -205,7 +208,7 @@ class LinkState : private ReplySink {
   bool FinishSend(uint8_t addr, uint8_t cmd, bool boxAllowed);
   bool GroupServed() const;
   template <typename Done>
-  void PumpUntil(int32_t ms, Done done);
+  void PumpUntil(qint64 ms, Done done);
 
   void CrcChecked(bool fail) override;
   void FrameComplete(const CompletedReply& reply) override;
@@ -217,6 +220,7 @@ class LinkState : private ReplySink {
     uint8_t command = 0;
     QByteArray frame;  // the frame as written, to know a resend of it
     qint64 since = 0;  // the tick its wait ended at
+    bool tcp = false;  // owed over the TCP connection, which takes it along when it closes
     LateReplyNote note;
   };
   // Takes a completed reply that answers an earlier frame; true when it did.
@@ -226,6 +230,8 @@ class LinkState : private ReplySink {
   // After an answered wait: a resend of a frame whose reply was given up owes that reply again.
   void OweRepliesOfEarlierAttempts(qint64 now);
   void DropExpiredReplies(qint64 now);
+  // The TCP connection closed: nothing it owed can come any more.
+  void DropTcpReplies();
 
   TFormMain* owner_;
   QStringList pendingNotices_;
@@ -233,6 +239,7 @@ class LinkState : private ReplySink {
   std::deque<OwedReply> owed_;     // oldest first
   std::deque<OwedReply> givenUp_;  // oldest first, at most kGivenUpKept
   QByteArray lastFrame_;           // the last frame written
+  bool lastFrameTcp_ = false;      // it went to the TCP connection
   qint64 lastReceiveAt_ = 0;       // the tick of the last received bytes, while a reply is owed
   int awaitedCommand_ = -1;        // the command a send-and-wait is waiting for, or -1
   uint8_t crcFailBeforeCheck_ = 0;

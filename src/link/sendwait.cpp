@@ -10,7 +10,7 @@
 #include "shell/tformmain.h"
 
 template <typename Done>
-void LinkState::PumpUntil(int32_t ms, Done done) {
+void LinkState::PumpUntil(qint64 ms, Done done) {
   const qint64 start = Tick::Now();
   const qint64 deadline = start + ms;
   if (deadline <= start) return;
@@ -46,7 +46,7 @@ void LinkState::WaitConnect(int32_t ms) {
   owner_->Run.ConnectWaitBusy = 0;
 }
 
-void LinkState::WaitWhileConnecting(int32_t ms) {
+void LinkState::WaitWhileConnecting(qint64 ms) {
   PumpUntil(ms, [this] { return owner_->Run.ConnectWaitBusy == 0; });
 }
 
@@ -89,14 +89,15 @@ namespace {
 constexpr size_t kGivenUpKept = 8;
 }  // namespace
 
-int32_t LinkState::LateReplyQuietMs() const { return std::max<int32_t>(0, owner_->Settings.User.CommWaitingTime) / 2; }
+// In 64 bits: twice the largest time-out the settings file can hold does not fit 32.
+qint64 LinkState::LateReplyQuietMs() const { return std::max<qint64>(0, owner_->Settings.User.CommWaitingTime) / 2; }
 
-int32_t LinkState::LateReplyLifetimeMs() const {
-  return 2 * std::max<int32_t>(0, owner_->Settings.User.CommWaitingTime);
-}
+qint64 LinkState::LateReplyLifetimeMs() const { return 2 * std::max<qint64>(0, owner_->Settings.User.CommWaitingTime); }
 
 void LinkState::NoteLateReply(LateReplyNote note) {
-  if (!owed_.empty()) owed_.back().note = std::move(note);
+  // Only to the last frame's own reply: one over a connection that has gone is owed by nothing.
+  if (!owed_.empty() && owed_.back().frame == lastFrame_ && owed_.back().tcp == lastFrameTcp_)
+    owed_.back().note = std::move(note);
 }
 
 void LinkState::DropExpiredReplies(qint64 now) {
@@ -104,6 +105,12 @@ void LinkState::DropExpiredReplies(qint64 now) {
   auto expired = [&](const OwedReply& r) { return now - r.since >= lifetime; };
   std::erase_if(givenUp_, expired);
   if (!owed_.empty() && expired(owed_.back())) owed_.clear();  // the newest is too old to come: all are
+}
+
+void LinkState::DropTcpReplies() {
+  const auto overTcp = [](const OwedReply& r) { return r.tcp; };
+  std::erase_if(owed_, overTcp);
+  std::erase_if(givenUp_, overTcp);
 }
 
 void LinkState::GiveUpOwedReplies() {
@@ -119,7 +126,7 @@ void LinkState::DrainLateReplies() {
   if (owed_.empty() || owner_->Run.AbortFlag) return;
   const qint64 start = Tick::Now();
   DropExpiredReplies(start);
-  const int32_t quiet = LateReplyQuietMs();
+  const qint64 quiet = LateReplyQuietMs();
   if (owed_.empty() || quiet <= 0) {
     GiveUpOwedReplies();
     return;
@@ -202,8 +209,10 @@ bool LinkState::FinishSend(uint8_t addr, uint8_t cmd, bool boxAllowed) {
     awaitedCommand_ = outer;
     result = ReplyReceived != 0;
     if (!result) {
-      // Its reply may still come: it is owed, and drained before the next frame.
-      owed_.push_back(OwedReply{cmd, lastFrame_, Tick::Now(), nullptr});
+      // Its reply may still come: it is owed, and drained before the next frame. Not over a
+      // TCP connection that has gone meanwhile: a new connection never carries it.
+      if (!lastFrameTcp_ || ClientSocket1.isConnected())
+        owed_.push_back(OwedReply{cmd, lastFrame_, Tick::Now(), lastFrameTcp_, nullptr});
     } else if (!givenUp_.empty()) {
       OweRepliesOfEarlierAttempts(Tick::Now());
     }

@@ -11,6 +11,7 @@ void LinkState::LogFrame(const QByteArray& frame, bool shortened) {
 void LinkState::WriteFrame(bool tcp, const QByteArray& frame) {
   if (frame.isEmpty()) return;  // a frame whose length would not fit is never sent
   lastFrame_ = frame;
+  lastFrameTcp_ = tcp;
   if (tcp) {
     if (!ClientSocket1.isConnected()) {
       TcpConnected = 0;

@@ -25,11 +25,36 @@ bool failed(QString* error, const QString& path, const QString& reason) {
   return false;
 }
 
+// The name of a temporary file of `name`: "<name>.orvelkam-<kRandomLength of 0-9 a-z>.tmp".
+// Only this program makes names of this form, so a later save may take one for its own.
+constexpr char kMarker[] = ".orvelkam-";
+constexpr char kSuffix[] = ".tmp";
+constexpr size_t kMarkerLength = sizeof kMarker - 1, kSuffixLength = sizeof kSuffix - 1;
+constexpr size_t kRandomLength = 10;
+constexpr char kRandomChars[] = "0123456789abcdefghijklmnopqrstuvwxyz";
+
+QByteArray temporaryName(const QByteArray& target) {
+  QByteArray random(kRandomLength, Qt::Uninitialized);
+  for (char& c : random) c = kRandomChars[QRandomGenerator::global()->bounded(int(sizeof kRandomChars - 1))];
+  return target + kMarker + random + kSuffix;
+}
+
+bool isTemporaryOf(const char* entry, const QByteArray& name) {
+  const size_t length = std::strlen(entry), head = size_t(name.size()) + kMarkerLength;
+  if (length != head + kRandomLength + kSuffixLength) return false;
+  if (std::memcmp(entry, name.constData(), size_t(name.size())) != 0) return false;
+  if (std::memcmp(entry + name.size(), kMarker, kMarkerLength) != 0) return false;
+  if (std::memcmp(entry + head + kRandomLength, kSuffix, kSuffixLength) != 0) return false;
+  for (size_t i = head; i < head + kRandomLength; ++i)
+    if (!std::memchr(kRandomChars, entry[i], sizeof kRandomChars - 1)) return false;
+  return true;
+}
+
 // A new file beside the target, created here and nowhere else (O_EXCL), with the mode of the
 // file it replaces or, for a new file, the usual mode under the process's umask.
 int createTemporary(const QByteArray& target, QByteArray* tempPath, int* code) {
   for (int attempt = 0; attempt < 16; ++attempt) {
-    *tempPath = target + '.' + QByteArray::number(QRandomGenerator::global()->generate(), 36) + ".tmp";
+    *tempPath = temporaryName(target);
     const int fd = ::open(tempPath->constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (fd >= 0) return fd;
     if (errno != EEXIST) break;
@@ -38,22 +63,32 @@ int createTemporary(const QByteArray& target, QByteArray* tempPath, int* code) {
   return -1;
 }
 
-// "<name>.<1 to 7 of 0-9 a-z>.tmp": the name createTemporary gives a temporary file of `name`.
-bool isTemporaryOf(const char* entry, const QByteArray& name) {
-  const size_t length = std::strlen(entry);
-  const size_t head = size_t(name.size()) + 1, tail = 4;
-  if (length < head + 1 + tail || length > head + 7 + tail) return false;
-  if (std::memcmp(entry, name.constData(), size_t(name.size())) != 0 || entry[name.size()] != '.') return false;
-  if (std::memcmp(entry + length - tail, ".tmp", tail) != 0) return false;
-  for (size_t i = head; i < length - tail; ++i)
-    if (!((entry[i] >= '0' && entry[i] <= '9') || (entry[i] >= 'a' && entry[i] <= 'z'))) return false;
-  return true;
+// True when another open file holds a lock on the file of fd: a flock lock (which a save holds
+// on its temporary file) or a record lock of another process or another open file. Otherwise
+// the flock lock taken here is kept until fd is closed.
+bool lockedElsewhere(int fd) {
+  if (::flock(fd, LOCK_EX | LOCK_NB) != 0) return true;
+  struct flock probe {};
+  probe.l_type = F_WRLCK;  // conflicts with every lock of another owner, shared or not
+  probe.l_whence = SEEK_SET;
+  probe.l_start = 0;
+  probe.l_len = 0;  // the whole file
+  // The open-file-description query sees the record locks of every process and every open file;
+  // a system without it answers the older query, which sees those of other processes.
+  if (::fcntl(fd, F_OFD_GETLK, &probe) != 0) {
+    probe = {};
+    probe.l_type = F_WRLCK;
+    probe.l_whence = SEEK_SET;
+    if (::fcntl(fd, F_GETLK, &probe) != 0) return true;
+  }
+  return probe.l_type != F_UNLCK;
 }
 
 // Temporary files that earlier saves of the target left beside it when they were killed before
-// their rename. A save still under way holds a lock on its temporary file until the rename, so
-// that one is left alone; a file younger than kLeftoverAge is left alone too, because a save
-// takes its lock just after it has created the file.
+// their rename: files of the exact form temporaryName gives, nothing else. A save still under
+// way holds a lock on its temporary file until the rename, so that one is left alone, as is a
+// file any other process holds a lock on; a file younger than kLeftoverAge is left alone too,
+// because a save takes its lock just after it has created the file.
 void removeLeftovers(const QByteArray& folder, const QByteArray& name) {
   const int dirFd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (dirFd < 0) return;
@@ -70,7 +105,14 @@ void removeLeftovers(const QByteArray& folder, const QByteArray& name) {
     if (now - st.st_mtime < kLeftoverAge) continue;
     const int fd = ::openat(dirFd, entry->d_name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) continue;
-    if (::flock(fd, LOCK_EX | LOCK_NB) == 0) ::unlinkat(dirFd, entry->d_name, 0);
+    // The name must still be the file that was judged and is now locked here.
+    struct stat opened {}, named {};
+    const auto judged = [&](const struct stat& other) {
+      return other.st_dev == st.st_dev && other.st_ino == st.st_ino;
+    };
+    if (!lockedElsewhere(fd) && ::fstat(fd, &opened) == 0 && judged(opened) &&
+        ::fstatat(dirFd, entry->d_name, &named, AT_SYMLINK_NOFOLLOW) == 0 && judged(named))
+      ::unlinkat(dirFd, entry->d_name, 0);
     ::close(fd);
   }
   ::closedir(dir);

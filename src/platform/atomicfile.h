@@ -4,8 +4,10 @@
 // temporary file renamed over the old one. A full disk, a file-size limit or any other failure
 // is reported (the system's reason in *error) and leaves the old file byte for byte as it was.
 // A file that the process may not open for writing (made read-only by its user) is not
-// replaced: that is a failure like the others. Temporary files that earlier saves of the same
-// file left behind when they were killed ("<name>.<random>.tmp") are removed by the next save.
+// replaced: that is a failure like the others. The temporary file is named
+// "<name>.orvelkam-<ten of 0-9 a-z>.tmp"; those that earlier saves of the same file left behind
+// when they were killed are removed by the next save once they are 5 seconds old and no
+// process holds a lock on them. No other file beside the target is ever removed.
 #include <QByteArray>
 #include <QString>
 

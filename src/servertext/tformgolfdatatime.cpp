@@ -234,7 +234,7 @@ void TFormGolfDataTime::BitBtnOkClick() {
 }
 
 void TFormGolfDataTime::CloseLinkAfterWait() {
-  main_.Link.WaitWhileConnecting(main_.Settings.User.SvrCommOpenDly + 5000);
+  main_.Link.WaitWhileConnecting(qint64{main_.Settings.User.SvrCommOpenDly} + 5000);
   if (main_.Link.ClientSocket1.isConnected() || main_.Link.ComPort1.isOpen())
     main_.CloseLink(main_.ServerText.ServerLinkKind != 0);
 }

@@ -217,6 +217,25 @@ TEST_F(BoardCommandsTest, ClockSetToAGroupSendsOnePayloadAndASilentMemberFailsWi
   EXPECT_TRUE(testenv::TakeShownBoxes().empty());
 }
 
+TEST_F(BoardCommandsTest, AGroupMemberAfterASilentOneOwesNothingAndGetsItsFrameWithoutADrain) {
+  // North never answers; its reply cannot come over South's connection, so nothing is owed
+  // while the links to South and West1 open. The link drains only what is owed when a frame is
+  // about to go out, and nothing is owed afresh between a connect and the frame after it: each
+  // member's first frame goes out without a drain before it.
+  records_[2].GroupName = "East";
+  chooseFromList("East");
+  boards_[0]->setMode(BoardEmulator::Mode::Silent);
+  form().Settings.User.CommWaitingTime = 400;
+  std::vector<bool> owedWhileConnecting;
+  link().Hooks.ConnectCountdown = [&](const QString&) { owedWhileConnecting.push_back(link().LateReplyOwed()); };
+  form().mmTimeSyncClick();
+  EXPECT_EQ(commandLines(), (QStringList{"North :  Setting Clock [FAIL]", "South :  Setting Clock [OK]",
+                                         "West1 :  Setting Clock [OK]"}));
+  EXPECT_EQ(owedWhileConnecting, std::vector<bool>(owedWhileConnecting.size(), false));
+  EXPECT_GE(owedWhileConnecting.size(), 6u);  // at least two readings for each of the three links
+  EXPECT_TRUE(testenv::TakeShownBoxes().empty());
+}
+
 TEST_F(BoardCommandsTest, MembersWithBadNumbersAreSkippedAndCdmaMembersGetNoPowerFrame) {
   records_[0].BaudOrPort = "50x0";
   records_[2].GroupName = "East";

@@ -7,10 +7,13 @@
 #include <QTimer>
 
 #include "linkfixture.h"
+#include "logreader.h"
+#include "support/boardemulator.h"
 
 namespace {
 
 using linktest::Hex;
+using testenv::BoardEmulator;
 
 class LateReply : public linktest::LinkTest {
  protected:
@@ -167,6 +170,33 @@ TEST_F(LateReply, ACancelEndsTheDrainAndALineThatNeverFallsQuietDoesNotHoldIt) {
   EXPECT_LT(Tick::Now() - start, 1000);
 }
 
+TEST_F(LateReply, TheBoundsHoldForTheLongestTimeOuts) {
+  // Any time-out the settings file can hold: the drain's bounds (half the time-out, twice the
+  // time-out) never turn negative, so a late reply is drained however long the time-out is.
+  for (const int32_t waiting : {3000, 1'073'741'823, 1'073'741'824, 2'000'000'000, INT32_MAX}) {
+    SCOPED_TRACE(waiting);
+    form().Settings.User.CommWaitingTime = waiting;
+    EXPECT_EQ(link().LateReplyQuietMs(), waiting / 2);
+    EXPECT_EQ(link().LateReplyLifetimeMs(), 2 * qint64{waiting});
+    // A cancel cuts the block's wait short; its reply comes while the start command is on its
+    // way, the start command's own reply after it.
+    QTimer cancel;  // also ends a wait that would otherwise last as long as the time-out
+    cancel.setSingleShot(true);
+    QObject::connect(&cancel, &QTimer::timeout, [this] { form().Run.AbortFlag = 1; });
+    cancel.start(5);
+    EXPECT_FALSE(block(3));
+    EXPECT_TRUE(link().LateReplyOwed());
+    form().Run.AbortFlag = 0;
+    cancel.start(3000);
+    replyIn(20, ack(CmdFrameFileBlock));
+    replyIn(60, ack(CmdDisplayRun));
+    EXPECT_TRUE(link().SendCommandWait(false, 1, CmdDisplayRun, 1));
+    EXPECT_TRUE(acknowledged(CmdDisplayRun));
+    EXPECT_EQ(form().Run.AbortFlag, 0);
+    cancel.stop();
+  }
+}
+
 TEST_F(LateReply, ALateSurveyReplyFillsNoOtherRow) {
   form().Settings.User.CommWaitingTime = 200;
   link().PreviewRowIndex = 4;
@@ -177,6 +207,113 @@ TEST_F(LateReply, ALateSurveyReplyFillsNoOtherRow) {
   EXPECT_TRUE(link().SendDataWait(false, 1, false, CmdReadIOState, 0, QByteArray(1, '\0')));
   EXPECT_EQ(link().IOStateTable[5][1], 0x44);
   EXPECT_EQ(link().IOStateTable[4][1], 0);
+}
+
+// ---------------------------------------------------------------- over a link that closes
+
+// A reply can only come over the connection its frame went out on: a TCP connection that closes
+// takes the replies it still owes with it, while a serial line keeps them over a reopen (the
+// same board on the same line may still answer).
+class LateReplyOverALink : public LateReply {
+ protected:
+  void SetUp() override {
+    LateReply::SetUp();
+    linktest::UseEnglishTexts(form());
+    form().Settings.User.CommWaitingTime = 200;
+  }
+  bool openTcp(const BoardEmulator& board) {
+    return form().OpenLink(true, QString(), 6, 0, 0, "127.0.0.1", board.tcpPort(), false, QString());
+  }
+  bool command(bool tcp, uint8_t code) { return link().SendCommandWait(tcp, 1, code, 1); }
+  // A command whose reply does not come in time: false, after the one time-out box.
+  bool unanswered(bool tcp, uint8_t code) {
+    testenv::QueueAnswer(MessageYes);
+    const bool answered = command(tcp, code);
+    EXPECT_EQ(testenv::TakeShownBoxes().size(), 1u);
+    return answered;
+  }
+  // Pumps until the link has seen its connection go, for at most a second.
+  void awaitClosed() {
+    const qint64 deadline = Tick::Now() + 1000;
+    while (link().ClientSocket1.isConnected() && Tick::Now() < deadline) link().DelayMs(5);
+  }
+};
+
+TEST_F(LateReplyOverALink, ATcpConnectionTakesTheRepliesItOwesWithItWhenItCloses) {
+  BoardEmulator next(options());
+  ASSERT_TRUE(next.listenTcp());
+  struct Case {
+    const char* what;
+    std::function<void(BoardEmulator& board)> close;
+  };
+  const Case cases[] = {
+      {"the program closes it", [&](BoardEmulator&) { form().CloseLink(true); }},
+      {"the board closes it", [&](BoardEmulator& board) {
+         board.dropConnection();
+         awaitClosed();
+       }},
+      {"the next board's link is opened", [&](BoardEmulator&) { ASSERT_TRUE(openTcp(next)); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    BoardEmulator board(options());
+    ASSERT_TRUE(board.listenTcp());
+    board.setMode(BoardEmulator::Mode::Silent);
+    ASSERT_TRUE(openTcp(board));
+    EXPECT_FALSE(unanswered(true, CmdPower));
+    EXPECT_TRUE(link().LateReplyOwed());
+    c.close(board);
+    EXPECT_FALSE(link().LateReplyOwed());
+    form().CloseLink(true);
+  }
+  // A board that closes the connection when the frame arrives: the reply is owed by nothing.
+  BoardEmulator closing(options());
+  ASSERT_TRUE(closing.listenTcp());
+  closing.closeOnFrame(0);
+  ASSERT_TRUE(openTcp(closing));
+  EXPECT_FALSE(unanswered(true, CmdPower));
+  EXPECT_FALSE(link().LateReplyOwed());
+}
+
+TEST_F(LateReplyOverALink, AReplyGivenUpOverAClosedConnectionIsNotTakenForTheNextBoardsAnswer) {
+  // Board A leaves its power reply unanswered; the drain before its next command gives it up,
+  // and that command is answered. The link then moves on to board B, which answers the version
+  // read with the power command's code (a board that confused its replies).
+  BoardEmulator a(options()), b(options());
+  ASSERT_TRUE(a.listenTcp());
+  ASSERT_TRUE(b.listenTcp());
+  a.dropReplyTo(0);
+  ASSERT_TRUE(openTcp(a));
+  EXPECT_FALSE(unanswered(true, CmdPower));
+  EXPECT_TRUE(command(true, CmdReadTemperature));
+  EXPECT_FALSE(link().LateReplyOwed());
+  b.setReplyCode(CmdReadVersion, CmdPower);
+  ASSERT_TRUE(openTcp(b));
+  // B's reply is B's own answer: it is received (and not acknowledged).
+  EXPECT_TRUE(command(true, CmdReadVersion));
+  EXPECT_FALSE(acknowledged(CmdReadVersion));
+  EXPECT_EQ(link().LastReplyCommand, CmdPower);
+}
+
+TEST_F(LateReplyOverALink, ASerialLineKeepsTheRepliesItOwesOverAReopen) {
+  testenv::PtyPair pty;
+  BoardEmulator board(options());
+  ASSERT_NO_FATAL_FAILURE(serveSerialBoard(pty, board));
+  const QString port = form().Settings.Main.PortUse1;
+  board.dropReplyTo(0);
+  ASSERT_TRUE(form().OpenLink(false, port, 6, 0, 0, QString(), 0, false, QString()));
+  EXPECT_FALSE(unanswered(false, CmdPower));
+  form().CloseLink(false);
+  EXPECT_TRUE(link().LateReplyOwed());
+  ASSERT_TRUE(form().OpenLink(false, port, 6, 0, 0, QString(), 0, false, QString()));
+  EXPECT_TRUE(link().LateReplyOwed());
+  // The power reply comes once the next command is on its way: it is drained, and that
+  // command's own reply is its answer.
+  QTimer::singleShot(20, form_.get(), [&] { board.sendRaw(ack(CmdPower)); });
+  EXPECT_TRUE(command(false, CmdDisplayRun));
+  EXPECT_TRUE(acknowledged(CmdDisplayRun));
+  EXPECT_EQ(board.frames().size(), 2u);
+  form().CloseLink(false);
 }
 
 }  // namespace

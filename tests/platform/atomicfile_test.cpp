@@ -6,6 +6,7 @@
 #include <QDate>
 #include <QDir>
 #include <QImage>
+#include <QRegularExpression>
 
 #include <functional>
 
@@ -274,53 +275,117 @@ void setAge(const QString& file, int seconds) {
   ::utimensat(AT_FDCWD, QFile::encodeName(file).constData(), times, AT_SYMLINK_NOFOLLOW);
 }
 
+// The one name a save gives its temporary file: the target's name, a fixed marker and ten
+// random letters or digits.
+const QRegularExpression kTemporaryName(QRegularExpression::anchoredPattern(R"(target\.orvelkam-[0-9a-z]{10}\.tmp)"));
+
 TEST_F(SavedFiles, TheNextSaveRemovesTheTemporaryFilesOfKilledSaves) {
   // A save killed in the middle of its write (by the file-size limit's signal) leaves its
   // temporary file behind.
   writeFile("Sys/target", "old");
   const ChildResult killed = runInChild(testenv::FileSizeLimit(4096, true), bytesOfSize(10000), path("Sys/target"));
   EXPECT_EQ(killed.status, 100 + SIGXFSZ);
-  const QStringList left = QDir(path("Sys")).entryList({"target.*.tmp"}, QDir::Files | QDir::Hidden);
+  const QStringList left = QDir(path("Sys")).entryList({"target.*"}, QDir::Files | QDir::Hidden);
   ASSERT_EQ(left.size(), 1);
+  EXPECT_TRUE(kTemporaryName.match(left[0]).hasMatch()) << left[0].toStdString();
   setAge(path("Sys/" + left[0]), 10);
 
-  // Names that only look alike, and a folder and a link of the pattern, are never touched.
-  const QStringList others = {"target.tmp",       "target..tmp",        "target.ABC.tmp", "target.abcdefgh.tmp",
-                              "target.ab-c.tmp",  "target.abc.tmp.bak", "xtarget.abc.tmp", "other.abc.tmp",
-                              "target.abc.TMP",   "target2.abc.tmp",    "keep.txt"};
+  // The user's own files, names that only look alike, and a folder and a link of the form are
+  // never touched, however old.
+  const QStringList others = {
+      "target.tmp",        "target..tmp",         "target.ABC.tmp",      "target.abcdefgh.tmp",
+      "target.ab-c.tmp",   "target.abc.tmp.bak",  "xtarget.abc.tmp",     "other.abc.tmp",
+      "target.abc.TMP",    "target2.abc.tmp",     "keep.txt",            "target.bak.tmp",
+      "target.1.tmp",      "target.old.tmp",      "target.z9.tmp",       "target.0123456789.tmp",
+      "target.orvelkam-012345678.tmp",            "target.orvelkam-0123456789a.tmp",
+      "target.orvelkam-01234567AB.tmp",           "target.orvelkam-0123-56789.tmp",
+      "target.orvelkam_0123456789.tmp",           "target.orvelkamx0123456789.tmp",
+      "target.Orvelkam-0123456789.tmp",           "target.orvelkam-0123456789.TMP",
+      "target.orvelkam-0123456789.tmp.bak",       "target.orvelkam-0123456789tmp",
+      "xtarget.orvelkam-0123456789.tmp",          "other.orvelkam-0123456789.tmp",
+      "target.orvelkam-.tmp",                     ".target.orvelkam-0123456789.tmp",
+  };
   for (const QString& name : others) {
     writeFile("Sys/" + name, "the user's");
     setAge(path("Sys/" + name), 3600);
   }
-  QDir().mkpath(path("Sys/target.dir.tmp"));
-  setAge(path("Sys/target.dir.tmp"), 3600);
-  ASSERT_TRUE(QFile::link(path("Sys/keep.txt"), path("Sys/target.lnk.tmp")));
-  setAge(path("Sys/target.lnk.tmp"), 3600);
+  QDir().mkpath(path("Sys/target.orvelkam-d1d1d1d1d1.tmp"));
+  setAge(path("Sys/target.orvelkam-d1d1d1d1d1.tmp"), 3600);
+  ASSERT_TRUE(QFile::link(path("Sys/keep.txt"), path("Sys/target.orvelkam-1111111111.tmp")));
+  setAge(path("Sys/target.orvelkam-1111111111.tmp"), 3600);
   // Another leftover; one that a save under way in another process is still writing (it
   // holds its lock); one that a save has only just created.
-  writeFile("Sys/target.z9.tmp", "left");
-  setAge(path("Sys/target.z9.tmp"), 3600);
-  writeFile("Sys/target.busy1.tmp", "being written");
-  setAge(path("Sys/target.busy1.tmp"), 3600);
-  const int busy = ::open(QFile::encodeName(path("Sys/target.busy1.tmp")).constData(), O_RDONLY | O_CLOEXEC);
+  writeFile("Sys/target.orvelkam-z9z9z9z9z9.tmp", "left");
+  setAge(path("Sys/target.orvelkam-z9z9z9z9z9.tmp"), 3600);
+  const QString busyName = "target.orvelkam-busy111111.tmp";
+  writeFile("Sys/" + busyName, "being written");
+  setAge(path("Sys/" + busyName), 3600);
+  const int busy = ::open(QFile::encodeName(path("Sys/" + busyName)).constData(), O_RDONLY | O_CLOEXEC);
   ASSERT_GE(busy, 0);
   ASSERT_EQ(::flock(busy, LOCK_EX | LOCK_NB), 0);
-  writeFile("Sys/target.new1.tmp", "just made");
+  writeFile("Sys/target.orvelkam-new1111111.tmp", "just made");
 
   ASSERT_TRUE(AtomicFile::write(path("Sys/target"), "new"));
-  QStringList expected = others + QStringList{"target", "target.busy1.tmp", "target.lnk.tmp", "target.new1.tmp"};
+  QStringList expected =
+      others + QStringList{"target", busyName, "target.orvelkam-1111111111.tmp", "target.orvelkam-new1111111.tmp"};
   expected.sort();
   EXPECT_EQ(names(QDir(path("Sys")).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name)), names(expected));
-  EXPECT_TRUE(QFileInfo(path("Sys/target.dir.tmp")).isDir());
+  EXPECT_TRUE(QFileInfo(path("Sys/target.orvelkam-d1d1d1d1d1.tmp")).isDir());
   EXPECT_EQ(readFile("Sys/target"), "new");
+  for (const QString& name : others) EXPECT_EQ(readFile("Sys/" + name), "the user's") << name.toStdString();
 
   // Once the other save has ended and the new file has aged, the next save removes both.
   ::close(busy);
-  setAge(path("Sys/target.new1.tmp"), 10);
+  setAge(path("Sys/target.orvelkam-new1111111.tmp"), 10);
   ASSERT_TRUE(AtomicFile::write(path("Sys/target"), "newer"));
-  expected.removeAll("target.busy1.tmp");
-  expected.removeAll("target.new1.tmp");
+  expected.removeAll(busyName);
+  expected.removeAll("target.orvelkam-new1111111.tmp");
   EXPECT_EQ(names(QDir(path("Sys")).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name)), names(expected));
+}
+
+// A lock that another process holds on a leftover: the save of that process may still be under
+// way (or the file is in use by some other program), so the file stays until the lock is gone.
+TEST_F(SavedFiles, ALeftoverLockedByAnotherProcessStays) {
+  struct Case {
+    const char* what;
+    int openMode;
+    std::function<bool(int fd)> lock;
+  };
+  const auto recordLock = [](int command, short type) {
+    return [command, type](int fd) {
+      struct flock lock {};
+      lock.l_type = type;
+      lock.l_whence = SEEK_SET;
+      lock.l_start = 0;
+      lock.l_len = command == F_OFD_SETLK ? 0 : 1;  // a record lock on the first byte is enough
+      return ::fcntl(fd, command, &lock) == 0;
+    };
+  };
+  const Case cases[] = {
+      {"flock", O_RDONLY, [](int fd) { return ::flock(fd, LOCK_EX | LOCK_NB) == 0; }},
+      {"shared flock", O_RDONLY, [](int fd) { return ::flock(fd, LOCK_SH | LOCK_NB) == 0; }},
+      {"fcntl write lock", O_RDWR, recordLock(F_SETLK, F_WRLCK)},
+      {"fcntl read lock", O_RDONLY, recordLock(F_SETLK, F_RDLCK)},
+      {"open file description lock", O_RDWR, recordLock(F_OFD_SETLK, F_WRLCK)},
+  };
+  const QString leftover = "t.dat.orvelkam-0a1b2c3d4e.tmp";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    writeFile("Sys/t.dat", "old");
+    writeFile("Sys/" + leftover, "left");
+    setAge(path("Sys/" + leftover), 3600);
+    const int fd = ::open(QFile::encodeName(path("Sys/" + leftover)).constData(), c.openMode | O_CLOEXEC);
+    ASSERT_GE(fd, 0);
+    ASSERT_TRUE(c.lock(fd));
+    // The save runs in a process of its own, as a second program would.
+    const ChildResult saved = runInChild([] { return true; }, bytesOfSize(10), path("Sys/t.dat"));
+    EXPECT_EQ(saved.status, 0);
+    EXPECT_TRUE(saved.returned) << saved.error.toStdString();
+    EXPECT_EQ(readFile("Sys/" + leftover), "left");
+    ::close(fd);  // the lock goes with it
+    ASSERT_TRUE(AtomicFile::write(path("Sys/t.dat"), "new"));
+    EXPECT_EQ(names(QDir(path("Sys")).entryList(QDir::Files | QDir::Hidden, QDir::Name)), "t.dat");
+  }
 }
 
 }  // namespace

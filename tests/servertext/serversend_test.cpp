@@ -537,6 +537,22 @@ TEST_F(ServerDialogTest, EnabledStatesFollowTheMode) {
   EXPECT_FALSE(automatic.BitBtnCancel->isEnabled());
 }
 
+TEST_F(ServerDialogTest, LeavingAutomaticWaitsForAConnectUnderWayHoweverLongItsLimit) {
+  // The wait for a connect under way is the connect's limit and 5 seconds more: for the largest
+  // limit the settings file can hold as for the usual one.
+  form().Settings.Main.ReceiveAuto = 0;
+  TFormGolfDataTime dialog(&form());
+  dialog.FormCreate();
+  for (const int32_t limit : {3000, INT32_MAX - 4999, INT32_MAX}) {
+    SCOPED_TRACE(limit);
+    form().Settings.User.SvrCommOpenDly = limit;
+    form().Run.ConnectWaitBusy = 1;
+    QTimer::singleShot(30, form_.get(), [this] { form().Run.ConnectWaitBusy = 0; });
+    dialog.BtnCancelModeClick();
+    EXPECT_EQ(form().Run.ConnectWaitBusy, 0);
+  }
+}
+
 TEST_F(ServerDialogTest, CountdownAndConnectHook) {
   form().Settings.User.SvrMsgChkTime = 20;
   TFormGolfDataTime dialog(&form());
