@@ -650,6 +650,7 @@ TEST_F(ContentImportTest, Screenshots) {
     box.grab().save(folder + "/" + name + ".png");
   };
   for (const char* language : {"english", "korea"}) {
+    form->Settings.Main.Lang = language;
     form->LoadLanguage(language);
     newSchedule(2);
     testenv::QueueAnswer(MessageClosed);
@@ -660,11 +661,16 @@ TEST_F(ContentImportTest, Screenshots) {
     testenv::QueueAnswer(MessageYes);
     testenv::QueueFileChoices({textImage(QString::fromUtf8("가").repeated(49) + ".lag", {})});
     pickKind(1, ContentKind::TextImage);
+    writeFile("Data/Image/holiday_photo_2024-05-17.jpg", picturefixtures::CmykJpegHeader(9000, 8000));
+    testenv::QueueAnswer(MessageYes);
+    testenv::QueueFileChoices({path("Data/Image/holiday_photo_2024-05-17.jpg")});
+    pickKind(1, ContentKind::GraphicImage);
     const std::vector<MessageBoxRequest> boxes = testenv::TakeShownBoxes();
-    ASSERT_EQ(boxes.size(), 3u);
+    ASSERT_EQ(boxes.size(), 4u);
     saveBox(boxes[0], QStringLiteral("import-background-") + language);
     saveBox(boxes[1], QStringLiteral("import-folder-") + language);
     saveBox(boxes[2], QStringLiteral("import-longname-") + language);
+    saveBox(boxes[3], QStringLiteral("import-picturelimit-") + language);
   }
   // The text-image dialog itself, several files chosen.
   const ScheduleFileResponder kept = CurrentScheduleFileResponder();
