@@ -155,7 +155,18 @@ class BoardDataBuild {
   bool prepareFolder();
   bool buildRow(const ScheduleRow& row, FrameComposer& composer);
   bool scheduleBlockFailed();
-  bool composed(const ComposeResult& r) { return r.ok || (r.missingFile.isEmpty() ? fail(r.error) : fileMessage(r.missingFile)); }
+  // A picture that is there but cannot be used: its box says why (never that it is missing).
+  bool pictureMessage(const QString& name, const PictureFault& fault) {
+    ShowPictureFaultMessage(form_, name, fault);
+    form_.BoardFiles.PictureFaultShown = true;
+    return fail(name + ": " + fault.reason);
+  }
+  bool composed(const ComposeResult& r) {
+    if (r.ok) return true;
+    if (!r.missingFile.isEmpty()) return fileMessage(r.missingFile);
+    if (!r.pictureFile.isEmpty()) return pictureMessage(r.pictureFile, r.pictureFault);
+    return fail(r.error);
+  }
 
   TFormMain& form_;
   bool blockMode_ = false;
@@ -252,6 +263,7 @@ bool BoardDataBuild::buildRow(const ScheduleRow& row, FrameComposer& composer) {
 }
 
 bool BoardDataBuild::Run(const QString& schedulePath) {
+  form_.BoardFiles.PictureFaultShown = false;
   // The rows of the file replace the rows in memory; without a readable file the rows in
   // memory are built as they stand. A display list is built from its own file only: the rows
   // in memory are the open schedule, never the list.

@@ -13,4 +13,7 @@ struct BoardFileState {
   EffectDecoder Effects;
   // BoardScheduleEntries, SplitZoneEntries and TimeWindowEntries with their counts.
   BoardScheduleTables Tables;
+  // True when the last build of the board data files ended on a picture that is there but could
+  // not be used, and its own box has named the picture and the reason.
+  bool PictureFaultShown = false;
 };

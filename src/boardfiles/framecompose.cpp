@@ -11,7 +11,7 @@
 
 #include "platform/atomicfile.h"
 #include "platform/bitmapfile.h"
-#include "platform/jpegfile.h"
+#include "platform/pictureread.h"
 #include "textimage/filenames.h"
 #include "textimage/textimagelayout.h"
 
@@ -124,15 +124,21 @@ namespace {
 
 constexpr int kLeds = kLedsPerModule;
 
-ComposeResult missing(const QString& path) { return {false, FileNames::NamePart(path), QString()}; }
+ComposeResult missing(const QString& path) {
+  ComposeResult r;
+  r.ok = false;
+  r.missingFile = FileNames::NamePart(path);
+  return r;
+}
 
-// The picture in the format the copies work on; nothing when it is empty or cannot be converted.
-std::optional<QImage> asRgb32(const std::optional<QImage>& picture) {
-  if (!picture || picture->isNull()) return std::nullopt;
-  QImage converted =
-      picture->format() == QImage::Format_RGB32 ? *picture : picture->convertToFormat(QImage::Format_RGB32);
-  if (converted.isNull()) return std::nullopt;
-  return converted;
+// A picture that did not read: missing, or there and unusable for the reason given.
+ComposeResult unusable(const QString& path, const PictureFault& fault) {
+  if (fault.kind == PictureFault::Missing) return missing(path);
+  ComposeResult r;
+  r.ok = false;
+  r.pictureFile = FileNames::NamePart(path);
+  r.pictureFault = fault;
+  return r;
 }
 
 }  // namespace
@@ -155,14 +161,14 @@ ComposeResult FrameComposer::encodeAndAppend(int firstRow, int heightModules, in
                                              FrameTarget target) {
   // Outside a picture the encoder lights every LED: a canvas that could not be made is a failure.
   if (canvas_.isNull() && format_.ModuleWidth > 0 && heightModules > 0)
-    return {false, QString(), QStringLiteral("No memory for a picture of the board's size.")};
+    return ComposeResult::Failure(QStringLiteral("No memory for a picture of the board's size."));
   QString refusal;
   if (!ImageToBitPlanes(canvas_, 0, firstRow, format_.ModuleWidth, heightModules, format_.SwapRedGreen, format_.Order,
                         planes_, &refusal))
-    return {false, QString(), refusal};
+    return ComposeResult::Failure(refusal);
   const size_t slot = planes_.size() / 2;
   const qint64 planeBytes = PlaneBytes(format_.ModuleWidth, planeHeightModules);
-  if (!files_.Append(target, planes_.data(), planes_.data() + slot, planeBytes)) return {false, QString(), files_.Error()};
+  if (!files_.Append(target, planes_.data(), planes_.data() + slot, planeBytes)) return ComposeResult::Failure(files_.Error());
   return {};
 }
 
@@ -184,11 +190,12 @@ ComposeResult FrameComposer::ComposeBlackFrame() {
 }
 
 ComposeResult FrameComposer::ComposePictureFrames(const QString& picturePath) {
-  const std::optional<QImage> picture =
-      asRgb32(JpegFile::hasJpegExtension(picturePath) ? JpegFile::load(picturePath) : BitmapFile::load(picturePath));
-  if (!picture) return missing(picturePath);
-  clearCanvas();
+  // Nothing is scaled: the frame is the picture's top-left board area, and only that is read.
   const int W = format_.ModuleWidth * kLeds, H = format_.ModuleHeight * kLeds;
+  PictureFault fault;
+  const std::optional<QImage> picture = PictureRead::Part(picturePath, QSize(W, H), &fault);
+  if (!picture) return unusable(picturePath, fault);
+  clearCanvas();
   CopyPictureRegion(*picture, 0, 0, W, H, canvas_, 0, 0);
   return writeFrame();
 }
@@ -197,8 +204,9 @@ ComposeResult FrameComposer::ComposeTextImageFrames(const QString& bitmapPath, i
   const QString layoutPath = FileNames::ChangeExtension(bitmapPath, ".rbc");
   const std::optional<TextImageLayout> layout = ReadTextImageLayout(layoutPath);
   if (!layout) return missing(layoutPath);
-  const std::optional<QImage> loaded = asRgb32(BitmapFile::load(bitmapPath));
-  if (!loaded) return missing(bitmapPath);
+  PictureFault fault;
+  const std::optional<QImage> loaded = BitmapFile::loadPart(bitmapPath, PictureSize::Whole, &fault);
+  if (!loaded) return unusable(bitmapPath, fault);
   const QImage& bitmap = *loaded;
 
   const int Wm = format_.ModuleWidth, Hm = format_.ModuleHeight;

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "boardfiles/bitplanes.h"
+#include "platform/picturesize.h"
 
 // How the frames of one build are cut and encoded.
 struct BoardFrameFormat {
@@ -64,12 +65,22 @@ class FrameFileSet {
   QString error_;
 };
 
-// The outcome of a composition. A file that is missing or cannot be read names the file for the
-// file message (missingFile); any other failure leaves missingFile empty and says why in error.
+// The outcome of a composition. A file that is missing names the file for the file message
+// (missingFile); a picture that is there but cannot be used names it in pictureFile, and
+// pictureFault says why; any other failure leaves both empty and says why in error.
 struct ComposeResult {
   bool ok = true;
   QString missingFile;
   QString error;
+  QString pictureFile;
+  PictureFault pictureFault;
+
+  static ComposeResult Failure(const QString& why) {
+    ComposeResult r;
+    r.ok = false;
+    r.error = why;
+    return r;
+  }
 };
 
 // Composes and appends the frames of rows, encoding into `planes` (red slot, then green slot).
@@ -80,7 +91,7 @@ class FrameComposer {
   // One all-dark full frame: a picture whose file is missing.
   ComposeResult ComposeBlackFrame();
   // One full frame of the picture: a JPEG when the name ends in ".jpg" (any case), else a
-  // Windows bitmap.
+  // Windows bitmap. Only the picture's top-left board area is read.
   ComposeResult ComposePictureFrames(const QString& picturePath);
   // The frames of a text image's bitmap: its layout (".rbc" beside it) gives the screen kind and
   // the side pane or lower zone. The bitmap is read once; every page is cut from it. Pages past

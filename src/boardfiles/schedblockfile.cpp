@@ -8,6 +8,7 @@
 
 #include "boardfiles/bitplanes.h"
 #include "platform/ansitext.h"
+#include "platform/pictureread.h"
 #include "shell/messageform.h"
 #include "shell/tformmain.h"
 #include "textimage/filenames.h"
@@ -90,6 +91,16 @@ void ShowFileNotFoundMessage(TFormMain& form, const QString& fileName) {
   const int width = int(AnsiText::encode(text).value_or(text.toUtf8()).size()) - 2;
   ShowMessageForm("\r\n" + text + "\r\n", form.LangText("MessageButton04"), QString(), QString(), width, 3, 1,
                   Qt::black);
+}
+
+void ShowPictureFaultMessage(TFormMain& form, const QString& fileName, const PictureFault& fault) {
+  const bool korean = form.Settings.Main.Lang.compare(QLatin1String("korea"), Qt::CaseInsensitive) == 0;
+  const QStringList lines =
+      PictureRead::FaultLines(fileName, fault, korean, form.LangText("Message06"), form.LangText("Message31"));
+  int width = 0;
+  for (const QString& line : lines) width = std::max(width, int(AnsiText::encode(line).value_or(line.toUtf8()).size()));
+  ShowMessageForm("\r\n" + lines.join("\r\n") + "\r\n", form.LangText("MessageButton04"), QString(), QString(),
+                  width - 2, int(lines.size()) + 2, 1, Qt::black);
 }
 
 QByteArray BuildCurrentScheduleBlock(TFormMain& form, bool blockMode, BlockScanMode mode, bool* ok) {

@@ -9,6 +9,7 @@
 
 #include "boardfiles/boardschedulebuild.h"
 #include "boardfiles/scheduleblock.h"
+#include "platform/picturesize.h"
 
 class TFormMain;
 
@@ -32,6 +33,9 @@ BlockScanResult ScanScheduleForBlock(std::span<const ScheduleRow> rows, const Ro
 
 // The file message: the box that says a file (named without its folder) is missing.
 void ShowFileNotFoundMessage(TFormMain& form, const QString& fileName);
+// The box about a picture that cannot be used: the file message for a missing one, else the
+// picture's name with the read-failure text, or with its size and the size rule.
+void ShowPictureFaultMessage(TFormMain& form, const QString& fileName, const PictureFault& fault);
 
 // The block of the main window's schedule from its board schedule tables, scanned in the
 // given mode (a missing animation file shows its box). Recounts the tables' split count, never

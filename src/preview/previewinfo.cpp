@@ -3,7 +3,6 @@
 #include <QComboBox>
 #include <QFile>
 #include <QFileInfo>
-#include <QImageReader>
 #include <QPainter>
 
 #include <algorithm>
@@ -12,7 +11,7 @@
 #include "messages/rawbytegroup.h"
 #include "messages/textmessage.h"
 #include "platform/ansitext.h"
-#include "platform/jpegfile.h"
+#include "platform/pictureread.h"
 #include "platform/texttrim.h"
 #include "preview/boardtext.h"
 #include "preview/ledpainter.h"
@@ -60,8 +59,9 @@ QByteArray UserFontBytes(const TFormMain& main) {
 
 // The background picture of a measurement item: the file named after the kind's name and one
 // separator character, in the picture folder (the kind's name in the language in use, or its
-// name and "-" in a built-in one). Null when there is none.
-QImage MeasurementBackground(const TFormMain& main, int kind, const QString& contentName) {
+// name and "-" in a built-in one), read as far as the stage of `size` shows it. Null when there
+// is none or it cannot be used.
+QImage MeasurementBackground(const TFormMain& main, int kind, const QString& contentName, QSize size) {
   const auto& names = main.Lang.FileTypeNames;
   QString file = TextAfterKindName(names, kind, contentName).value_or(QString());
   if (file.isEmpty()) {
@@ -72,10 +72,7 @@ QImage MeasurementBackground(const TFormMain& main, int kind, const QString& con
   if (!FileNames::IsBareName(file)) return {};
   const QString path = main.Folders.AppDir + main.Folders.ImageDir + QLatin1Char('/') + file;
   if (!QFileInfo(path).isFile()) return {};
-  if (QFileInfo(file).suffix().toLower() == QLatin1String("jpg")) return JpegFile::load(path).value_or(QImage());
-  QImageReader reader(path);
-  reader.setDecideFormatFromContent(true);
-  return reader.read();
+  return PictureRead::Part(path, size).value_or(QImage());
 }
 
 // A black picture of size with the background's top-left part (clip) at 0, 0.
@@ -172,7 +169,7 @@ void TFormPreview::LoadInfoItem(uint8_t start) {
   PageText = {};
 
   if (kind >= 25 && kind <= 49) {
-    stage = BlackPicture(PaintBox->size(), MeasurementBackground(main_, kind, ContentFile));
+    stage = BlackPicture(PaintBox->size(), MeasurementBackground(main_, kind, ContentFile, PaintBox->size()));
     ReadMeasurementBackup(main_);
     if (kind <= 32) DrawMeasurementBlock(stage, main_.Settings.MsgInfo.Row[size_t(kind - 25)], face);
   } else {
@@ -285,7 +282,8 @@ void TFormPreview::MeasurePageStep() {
   // Every page shows the top-left board area of the background picture.
   const MainSection& m = main_.Settings.Main;
   const QRect board(0, 0, m.ModuleWidth * 16, m.ModuleHeight * 16);
-  StageImage = BlackPicture(PaintBox->size(), MeasurementBackground(main_, ItemKind, ContentFile), board);
+  StageImage =
+      BlackPicture(PaintBox->size(), MeasurementBackground(main_, ItemKind, ContentFile, PaintBox->size()), board);
   QuantiseStage(25);
   PageHoldDone = 0;
 }

@@ -9,6 +9,7 @@
 #include <limits>
 #include <memory>
 
+#include "platform/pictureread.h"
 #include "platform/richtextfile.h"
 #include "preview/animationfile.h"
 #include "preview/ledpainter.h"
@@ -154,6 +155,25 @@ void TFormPreview::EndUnplayableItem(const QString& fileName, int holdMs) {
   EndItem();
 }
 
+QImage TFormPreview::ReadStagePicture(const QString& path) {
+  // Only the stage's quantised area reaches a LED: no more of the picture is read.
+  const MainSection& m = main_.Settings.Main;
+  const QSize most(std::max(PaintBox->width(), m.ModuleWidth * 16), std::max(PaintBox->height(), m.ModuleHeight * 16));
+  PictureFault fault;
+  const std::optional<QImage> picture = PictureRead::Part(path, most, &fault);
+  if (picture) return *picture;
+  const QString fileName = FileNames::NamePart(path);
+  if (reportedFiles_.insert(fileName).second) {
+    const bool korean = m.Lang.compare(QLatin1String("korea"), Qt::CaseInsensitive) == 0;
+    main_.AddCommLog(QString(),
+                     PictureRead::FaultLines(fileName, fault, korean, main_.LangText(QStringLiteral("Message06")),
+                                             main_.LangText(QStringLiteral("Message31")))
+                         .join(QLatin1Char(' ')),
+                     Qt::red);
+  }
+  return QImage();
+}
+
 void TFormPreview::LoadPictureItem(uint8_t start) {
   if (start == 0) {
     StopItemPlay();
@@ -162,13 +182,9 @@ void TFormPreview::LoadPictureItem(uint8_t start) {
   const QString folder = main_.Folders.AppDir + main_.Folders.ImageDir;
   const QString path = folder + QLatin1Char('/') + PictureFileName(ContentFile, main_.Lang.FileTypeNames, folder);
   if (!FileNames::IsBareName(ContentFile) || !QFileInfo(path).isFile()) return;
-  QImage picture;
-  if (QFileInfo(path).suffix().toLower() == JpegExtension.mid(1))
-    picture.load(path, "JPG");
-  else
-    picture.load(path);
-  // A picture that cannot be decoded leaves the stage black and the item runs on.
-  StageImage = picture.isNull() ? QImage(1, 1, QImage::Format_RGB32) : picture.convertToFormat(QImage::Format_RGB32);
+  // A picture that cannot be used leaves the stage black and the item runs on.
+  const QImage picture = ReadStagePicture(path);
+  StageImage = picture.isNull() ? QImage(1, 1, QImage::Format_RGB32) : picture;
   if (picture.isNull()) StageImage.fill(Qt::black);
   PadStageToBoard();
   QuantiseStage(3);

@@ -192,15 +192,11 @@ QString BackgroundFileOf(const QString& itemName, std::span<const QString> kindN
   return dash < 0 ? QString() : itemName.mid(dash + 1);
 }
 
-QImage ReadPicture(const QString& path, const QString& jpegExtension) {
-  QImage picture;
-  if (FileNames::Extension(path).toLower() == jpegExtension) {
-    picture.load(path, "JPG");
-  } else {
-    QImageReader reader(path);
-    reader.setDecideFormatFromContent(true);
-    picture = reader.read();
-  }
+// A text image's bitmap, whole.
+QImage ReadTextImageBitmap(const QString& path) {
+  QImageReader reader(path);
+  reader.setDecideFormatFromContent(true);
+  const QImage picture = reader.read();
   return picture.isNull() ? picture : picture.convertToFormat(QImage::Format_RGB32);
 }
 
@@ -349,7 +345,7 @@ void TFormPreview::LoadTimeItem(uint8_t start) {
       ContentFile = fileName;
       if (!ReadLayoutKind(path, screenKind, sideWidth)) return;
     }
-    picture = ReadPicture(path, JpegExtension);
+    picture = textImage ? ReadTextImageBitmap(path) : ReadStagePicture(path);
     if (picture.isNull()) return;
   }
   ItemScreenKind = screenKind;

@@ -189,6 +189,10 @@ class TFormPreview : public QWidget {
   // Ends an item whose file is there but cannot be played: a red log line names the file, the
   // board stays dark for the hold (holdMs, at least a second) and the item then ends as usual.
   void EndUnplayableItem(const QString& fileName, int holdMs);
+  // A picture of the image folder as the board data files read it, its top-left part as large
+  // as the paint area and the board: null when it cannot be used, and then (once per file) a
+  // red log line says why.
+  QImage ReadStagePicture(const QString& path);
   // The zone's end test at its progress; zone 0 to 2.
   bool ZoneEnds(int zone) const;
   // One zone's progress step; false when the tick ended there.

@@ -11,7 +11,9 @@
 #include <functional>
 #include <optional>
 
+#include "boardfiles/schedblockfile.h"
 #include "platform/ansitext.h"
+#include "platform/pictureread.h"
 #include "schedule/schedulecommands.h"
 #include "shell/messageform.h"
 #include "shell/tformmain.h"
@@ -218,6 +220,15 @@ class ContentImporter {
     return false;
   }
 
+  // A picture over the size rule is refused with its size and the rule. Any other fault of the
+  // file is named when the board data files are built.
+  bool PictureWithinRule(const QString& file) {
+    PictureFault fault;
+    if (PictureRead::Size(TrimRightBlanks(file), &fault) || fault.kind != PictureFault::TooLarge) return true;
+    ShowPictureFaultMessage(f_, rowFileName(file), fault);
+    return false;
+  }
+
   void ReadFailure(const QString& file) {
     ShowImportMessage(rowFileName(file) + QLatin1Char(' ') + f_.LangText(QStringLiteral("Message31")));
   }
@@ -334,7 +345,7 @@ class ContentImporter {
     // Pictures of kind 3 and of the spare kinds go by their file name; a measurement item's name
     // begins with its kind's name, by which the save knows its kind.
     const QString text = ContentKind::IsPicture(kind) ? name : KindNameText(words_, kind) + QLatin1Char('-') + name;
-    if (!NameAccepted(text, name)) return Step::Next;
+    if (!NameAccepted(text, name) || !PictureWithinRule(file)) return Step::Next;
     FillRow(kind, text, ImportCellSet::Picture);
     pages_ = 1;
     return Step::Next;
@@ -418,7 +429,7 @@ class ContentImporter {
     const QString name = rowFileName(file);
     const QString text = kindName + QLatin1Char('-') + name;
     if (isPictureBackground(ext)) {
-      if (CheckImportFolder(file, f_.Folders.ImageDir) && NameAccepted(text, name))
+      if (CheckImportFolder(file, f_.Folders.ImageDir) && NameAccepted(text, name) && PictureWithinRule(file))
         FillRow(kind, text, ImportCellSet::Picture);
     } else if (ext == QLatin1String(".bzp")) {
       if (CheckImportFolder(file, f_.Folders.TextDir) && NameAccepted(text, name)) {

@@ -84,10 +84,11 @@ class MainWindowLock {
 };
 
 // A schedule file written: the board data files follow; their failure is shown, and the
-// schedule stays saved.
+// schedule stays saved. A picture that could not be built has had its own box, which names it
+// and says why: the file was saved, so no "Can't save file." follows it.
 bool makeBoardFilesAfterSave(TFormMain& f, const QString& path) {
   if (f.MakeBoardDataFiles(path)) return true;
-  ShowNotice(FileNames::NamePart(path) + f.LangText("Message32"));
+  if (!f.BoardFiles.PictureFaultShown) ShowNotice(FileNames::NamePart(path) + f.LangText("Message32"));
   return false;
 }
 

@@ -18,7 +18,10 @@
 #include "platform/bitmapfile.h"
 #include "schedule/schedulefile.h"
 #include "shell/tformmain.h"
+#include "platform/jpegfile.h"
 #include "support/childprocess.h"
+#include "support/picturefixtures.h"
+#include "support/picturewriter.h"
 #include "support/testenv.h"
 #include "textimage/textimagelayout.h"
 
@@ -73,6 +76,7 @@ class BoardDataFilesTest : public boardtest::BoardFormTest {
     form->Settings.Main.Direct = 1;
     form->Settings.Main.Lang = "english";
     form->Lang.LangTable[LangSlot::Message06] = "No file found.";
+    form->Lang.LangTable[LangSlot::Message31] = "Can't read file.";
     form->Lang.LangTable[LangSlot::MessageButton04] = "OK";
   }
 
@@ -227,6 +231,40 @@ TEST_F(BoardDataFilesTest, SmallPictureIsPaddedDarkAndLargeOneCut) {
   EXPECT_EQ(frames.mid(1920, 384), QByteArray(384, '\0'));
 }
 
+// A camera photo: blocks of 8 x 8 pixels of red, green, yellow or black.
+QRgb PhotoPixel(int x, int y) {
+  const unsigned v = (unsigned(x / 8) * 2654435761u) ^ (unsigned(y / 8) * 40503u);
+  return qRgb(v & 0x100 ? 255 : 0, v & 0x200 ? 255 : 0, 0);
+}
+void PhotoRow(int y, QRgb* row, int width) {
+  for (int x = 0; x < width; ++x) row[x] = PhotoPixel(x, y);
+}
+
+TEST_F(BoardDataFilesTest, CameraPhotosAreBuiltFromTheirTopLeftBoardArea) {
+  // 6000 x 4000: 24 million pixels, as a 24-bit bitmap (72 MB) and as a JPEG.
+  constexpr int kWidth = 6000, kHeight = 4000;
+  const auto fill = [](int y, QRgb* row) { PhotoRow(y, row, kWidth); };
+  QDir().mkpath(path("Data/Image"));
+  ASSERT_TRUE(picturewriter::WriteBitmap24(path("Data/Image/camera.bmp"), kWidth, kHeight, fill));
+  ASSERT_TRUE(picturewriter::WriteJpeg(path("Data/Image/camera.jpg"), kWidth, kHeight, fill));
+  addRow(3, "camera.bmp");
+  addRow(3, "camera.jpg");
+  ASSERT_TRUE(form->MakeBoardDataFiles(saveSchedule()));
+  EXPECT_TRUE(testenv::TakeShownBoxes().empty());
+  const QByteArray frames = sd("IMAGE000.OVL");
+  ASSERT_EQ(frames.size(), 2 * 768);
+
+  QImage corner(96, 32, QImage::Format_RGB32);
+  for (int y = 0; y < corner.height(); ++y) PhotoRow(y, reinterpret_cast<QRgb*>(corner.scanLine(y)), corner.width());
+  EXPECT_EQ(frames.left(768), FrameOf(corner, 6, 2));
+  // The JPEG's corner as the whole picture decodes it.
+  QString error;
+  const auto whole = JpegFile::load(path("Data/Image/camera.jpg"), &error);
+  ASSERT_TRUE(whole) << error.toStdString();
+  ASSERT_EQ(whole->size(), QSize(kWidth, kHeight));
+  EXPECT_EQ(frames.mid(768), FrameOf(whole->copy(0, 0, 96, 32), 6, 2));
+}
+
 TEST_F(BoardDataFilesTest, SplitLayoutGivesUpperFrameAndLowerZonePages) {
   // Three pages of 96 × 32; the lower zone is the bottom module row.
   const QImage bitmap = Noise(3 * 96, 32, 4);
@@ -330,6 +368,11 @@ TEST_F(BoardDataFilesTest, PicturesThatAreNotThereOrDoNotDecodeAreNeverPassedOve
   form->Lang.FileTypeNames[7] = "Spare03";
   form->Lang.FileTypeNames[25] = "Measure01";
   writeFile("Data/Image/bad.bmp", "not a bitmap");
+  writeFile("Data/Image/short.bmp", picturefixtures::Bitmap24Header(96, 32));
+  writeFile("Data/Image/huge.bmp", picturefixtures::Bitmap24Header(9000, 8000));
+  writeFile("Data/Image/huge.jpg", picturefixtures::CmykJpegHeader(8001, 8000));
+  writeFile("Data/Image/wide.bmp", picturefixtures::Bitmap24Header(70000, 1));
+  const QString limit = "\r\nA picture may have at most 64 million pixels, 65535 a side.\r\n";
   struct Case {
     int kind;
     QByteArray name;
@@ -346,9 +389,14 @@ TEST_F(BoardDataFilesTest, PicturesThatAreNotThereOrDoNotDecodeAreNeverPassedOve
       {20, "Time-gone.bmp", "gone.bmp" + dark, ""},
       // An information item without a picture names none.
       {20, "Time-", "", ""},
-      // There but not a picture: the build fails with the file message, whatever the kind.
-      {3, "bad.bmp", "", "\r\nbad.bmp No file found.\r\n"},
-      {7, "bad.bmp", "", "\r\nbad.bmp No file found.\r\n"},
+      // There but damaged: the build fails and says the file cannot be read, whatever the kind.
+      {3, "bad.bmp", "", "\r\nbad.bmp Can't read file.\r\n"},
+      {7, "bad.bmp", "", "\r\nbad.bmp Can't read file.\r\n"},
+      {3, "short.bmp", "", "\r\nshort.bmp Can't read file.\r\n"},
+      // There but over the picture limit: its size and the limit.
+      {3, "huge.bmp", "", "\r\nhuge.bmp: the picture is 9000 x 8000 pixels." + limit},
+      {3, "huge.jpg", "", "\r\nhuge.jpg: the picture is 8001 x 8000 pixels." + limit},
+      {25, "Measure01-wide.bmp", "", "\r\nwide.bmp: the picture is 70000 x 1 pixels." + limit},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name.toStdString());
@@ -361,14 +409,39 @@ TEST_F(BoardDataFilesTest, PicturesThatAreNotThereOrDoNotDecodeAreNeverPassedOve
     ASSERT_EQ(boxes.size(), c.box.isEmpty() ? 0u : 1u);
     if (!c.box.isEmpty()) {
       EXPECT_EQ(boxes[0].text, c.box);
+      EXPECT_EQ(boxes[0].lineCount, int(c.box.count("\r\n")) + 1);
+      EXPECT_TRUE(form->BoardFiles.PictureFaultShown);
       continue;
     }
+    EXPECT_FALSE(form->BoardFiles.PictureFaultShown);
     EXPECT_EQ(sd("IMAGE000.OVL"), QByteArray(768, '\0'));
     const QString log = form->RichEditLog->toPlainText();
     if (c.logged.isEmpty())
       EXPECT_TRUE(log.isEmpty()) << log.toStdString();
     else
       EXPECT_TRUE(log.contains(c.logged)) << log.toStdString();
+  }
+
+  // In Korean; the log names the reader's reason.
+  form->Settings.Main.Lang = "korea";
+  form->Lang.LangTable[LangSlot::Message31] = QString::fromUtf8("파일을 읽을 수 없습니다.");
+  for (const char* name : {"huge.bmp", "bad.bmp"}) {
+    form->Schedule.ScheduleRowCount = 0;
+    form->RichEditLog->clear();
+    addRow(3, name);
+    testenv::QueueAnswer(MessageYes);
+    EXPECT_FALSE(form->MakeBoardDataFiles(saveSchedule()));
+    const auto boxes = testenv::TakeShownBoxes();
+    ASSERT_EQ(boxes.size(), 1u);
+    const QString log = form->RichEditLog->toPlainText();
+    if (QByteArray(name) == "huge.bmp") {
+      EXPECT_EQ(boxes[0].text, QString::fromUtf8("\r\nhuge.bmp: 그림 크기가 9000 x 8000 화소입니다.\r\n"
+                                                 "그림은 6400만 화소, 한 변 65535 화소까지 쓸 수 있습니다.\r\n"));
+      EXPECT_TRUE(log.contains("huge.bmp: picture size 9000 x 8000 is over the limit")) << log.toStdString();
+    } else {
+      EXPECT_EQ(boxes[0].text, QString::fromUtf8("\r\nbad.bmp 파일을 읽을 수 없습니다.\r\n"));
+      EXPECT_TRUE(log.contains("bad.bmp: not a bitmap file")) << log.toStdString();
+    }
   }
 }
 
@@ -450,14 +523,16 @@ TEST_F(BoardDataFilesTest, FailedBuildKeepsThePreviousSet) {
   }
 }
 
-TEST_F(BoardDataFilesTest, UnreadableTextImageFilesFailWithTheFileMessage) {
+TEST_F(BoardDataFilesTest, UnreadableTextImageFilesFailAndSayWhy) {
   writeFile("Data/Text/nolayout.bzp", BitmapFile::encode(Noise(96, 32, 11)));
   writeTextImage("broken", Noise(96, 32, 12), 0, 0);
   writeFile("Data/Text/broken.bzp", "not a bitmap");
   struct Case {
     QByteArray name;
     QString shown;
-  } cases[] = {{"nolayout.lag", "nolayout.rbc"}, {"broken.lag", "broken.bzp"}};
+    QString message;
+  } cases[] = {{"nolayout.lag", "nolayout.rbc", " No file found.\r\n"},
+               {"broken.lag", "broken.bzp", " Can't read file.\r\n"}};
   for (const Case& c : cases) {
     form->Schedule.ScheduleRowCount = 0;
     addRow(0, c.name);
@@ -465,7 +540,7 @@ TEST_F(BoardDataFilesTest, UnreadableTextImageFilesFailWithTheFileMessage) {
     EXPECT_FALSE(form->MakeBoardDataFiles(saveSchedule()));
     const auto boxes = testenv::TakeShownBoxes();
     ASSERT_EQ(boxes.size(), 1u);
-    EXPECT_EQ(boxes[0].text, "\r\n" + c.shown + " No file found.\r\n");
+    EXPECT_EQ(boxes[0].text, "\r\n" + c.shown + c.message);
   }
   // An information item whose ".bzp" is missing is a black frame, but the schedule block needs
   // its layout: the build fails and names the layout file.

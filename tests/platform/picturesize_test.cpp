@@ -20,13 +20,18 @@ TEST(PictureSize, RefusesOversizedAndShortPicturesFromTheirHeaders) {
     bool jpeg = false;
   };
   const Case cases[] = {
-      {"1-bit bitmap 2304 x 14194", picturefixtures::OneBitBitmap2304x14194(), "over the limit"},
-      {"CMYK JPEG 2048 x 29955", picturefixtures::CmykJpeg2048x29955(), "over the limit", true},
+      {"1-bit bitmap 9000 x 8000", picturefixtures::OneBitCoreBitmap(9000, 8000), "over the limit"},
+      {"1-bit bitmap 2304 x 14194", picturefixtures::OneBitCoreBitmap(2304, 14194), "shorter than its header"},
+      {"CMYK JPEG 8001 x 8000", picturefixtures::CmykJpegHeader(8001, 8000), "over the limit", true},
+      {"CMYK JPEG 65500 x 1000", picturefixtures::CmykJpegHeader(65500, 1000), "over the limit", true},
+      // Within the limit, but no JPEG holds so many pixels in so few bytes.
+      {"CMYK JPEG 2048 x 29955", picturefixtures::CmykJpegHeader(2048, 29955), "shorter than its", true},
       {"8-bit run-length bitmap 4 x 54088", picturefixtures::Rle8Bitmap(4, 54088, QByteArray::fromHex("04010001")),
        "shorter than its header"},
       {"24-bit bitmap 65536 x 1", picturefixtures::Bitmap24Header(65536, 1), "over the limit"},
-      {"24-bit bitmap 4097 x 4096", picturefixtures::Bitmap24Header(4097, 4096), "over the limit"},
-      {"24-bit bitmap 4096 x 4096 without pixels", picturefixtures::Bitmap24Header(4096, 4096), "shorter"},
+      {"24-bit bitmap 8001 x 8000", picturefixtures::Bitmap24Header(8001, 8000), "over the limit"},
+      {"24-bit bitmap 8000 x 8000 without pixels", picturefixtures::Bitmap24Header(8000, 8000), "shorter"},
+      {"24-bit bitmap 16 x -2147483648", picturefixtures::Bitmap24Header(16, int(0x80000000u)), "over the limit"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -35,8 +40,8 @@ TEST(PictureSize, RefusesOversizedAndShortPicturesFromTheirHeaders) {
     EXPECT_FALSE(image);
     EXPECT_TRUE(error.contains(c.reason)) << error.toStdString();
   }
-  EXPECT_EQ(picturefixtures::OneBitBitmap2304x14194().size(), 35);
-  EXPECT_EQ(picturefixtures::CmykJpeg2048x29955().size(), 125);
+  EXPECT_EQ(picturefixtures::OneBitCoreBitmap(2304, 14194).size(), 35);
+  EXPECT_EQ(picturefixtures::CmykJpegHeader(2048, 29955).size(), 125);
 }
 
 TEST(PictureSize, RunLengthBitmapsWithinTheRuleStillLoad) {

@@ -4,7 +4,9 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QImage>
+#include <QTextEdit>
 
+#include <algorithm>
 #include <limits>
 #include <memory>
 #include <vector>
@@ -14,7 +16,9 @@
 #include "preview/tformpreview.h"
 #include "shell/messagemap.h"
 #include "shell/tformmain.h"
+#include "lang/langslots.h"
 #include "previewfixture.h"
+#include "support/picturewriter.h"
 
 namespace {
 
@@ -156,6 +160,37 @@ TEST_F(PreviewTest, PictureHoldAndQuantisedStage) {
   EXPECT_EQ(preview_->PaintBox->Picture.pixel(10, 10), 0xFFFF0000u);
   EXPECT_EQ(preview_->StageImage.pixel(2 * 80 + 1, 2), 0xFF000000u);
   EXPECT_EQ(preview_->StageImage.pixel(2, 2 * 20 + 1), 0xFF000000u);
+}
+
+TEST_F(PreviewTest, PicturesAreReadAsTheBoardDataFilesReadThem) {
+  main_->Lang.LangTable[LangSlot::Message31] = "Can't read file.";
+  const QString folder = main_->Folders.AppDir + main_->Folders.ImageDir + "/";
+  // Red pictures the board data files cannot use: one over the size rule, one that is no bitmap.
+  const auto red = [](int, QRgb* row) { std::fill(row, row + 65536, qRgb(255, 0, 0)); };
+  ASSERT_TRUE(picturewriter::WriteBitmap24(folder + "wide.bmp", 65536, 20, red));
+  QImage png(100, 20, QImage::Format_RGB32);
+  png.fill(Qt::red);
+  ASSERT_TRUE(png.save(folder + "png.bmp", "PNG"));
+  const struct {
+    const char* name;
+    QString logged;
+  } cases[] = {
+      {"wide.bmp", "wide.bmp: the picture is 65536 x 20 pixels. A picture may have at most 64 million pixels, 65535 a side."},
+      {"png.bmp", "png.bmp Can't read file."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    main_->RichEditLog->clear();
+    for (int play = 0; play < 2; ++play) {
+      preview_->SetItemParams(1, row(3, c.name, 0, 23, 10, 3));
+      preview_->ShowItem(1, 0, 0);
+      // A dark board for its hold; the item runs on.
+      EXPECT_EQ(preview_->PaintBox->Picture.pixel(10, 10), 0xFF000000u);
+      EXPECT_EQ(preview_->DisplayTimer->interval(), 3000);
+    }
+    // Named once, whatever the plays.
+    EXPECT_EQ(main_->RichEditLog->toPlainText().count(c.logged), 1) << main_->RichEditLog->toPlainText().toStdString();
+  }
 }
 
 QByteArray Animation(int frames, int written) {

@@ -29,6 +29,7 @@
 #include "shell/messagemap.h"
 #include "shell/tformmain.h"
 #include "schedulefixtures.h"
+#include "support/picturefixtures.h"
 #include "support/testenv.h"
 #include "textimage/textimagelayout.h"
 
@@ -430,6 +431,51 @@ TEST_F(ContentImportTest, PicturesGetThePictureCells) {
   EXPECT_EQ(request.DefaultSuffix, "bmp");
 }
 
+TEST_F(ContentImportTest, PicturesOverTheSizeRuleAreRefusedWithTheirSize) {
+  writeFile("Data/Image/huge.bmp", picturefixtures::Bitmap24Header(9000, 8000));
+  writeFile("Data/Image/huge.jpg", picturefixtures::CmykJpegHeader(8001, 8000));
+  // A camera photo's header (its pixels are not needed to take it).
+  writeFile("Data/Image/camera.bmp", picturefixtures::Bitmap24Header(6000, 4000));
+  const QString rule = "\r\nA picture may have at most 64 million pixels, 65535 a side.\r\n";
+  struct Case {
+    const char* file;
+    int kind;
+    QString box;  // none: the file is taken
+  };
+  const Case cases[] = {
+      {"huge.bmp", ContentKind::GraphicImage, "\r\nhuge.bmp: the picture is 9000 x 8000 pixels." + rule},
+      {"huge.jpg", ContentKind::GraphicImage, "\r\nhuge.jpg: the picture is 8001 x 8000 pixels." + rule},
+      {"huge.jpg", 25, "\r\nhuge.jpg: the picture is 8001 x 8000 pixels." + rule},  // a measurement item
+      {"huge.bmp", 23, "\r\nhuge.bmp: the picture is 9000 x 8000 pixels." + rule},  // an information background
+      {"camera.bmp", ContentKind::GraphicImage, ""},
+      {"camera.bmp", 23, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.file << " as kind " << c.kind);
+    newSchedule(2);
+    const QStringList before = cells(1);
+    const ScheduleRow recordBefore = record(1);
+    if (c.kind == 23) testenv::QueueAnswer(MessageNo);  // a picture background
+    testenv::QueueFileChoices({path(QString("Data/Image/") + c.file)});
+    if (!c.box.isEmpty()) testenv::QueueAnswer(MessageYes);
+    pickKind(1, c.kind);
+    std::vector<MessageBoxRequest> boxes = testenv::TakeShownBoxes();
+    if (c.kind == 23) boxes.erase(boxes.begin());  // the background question
+    if (c.box.isEmpty()) {
+      EXPECT_TRUE(boxes.empty());
+      EXPECT_TRUE(cell(1, 1).endsWith(c.file)) << cell(1, 1).toStdString();
+      EXPECT_EQ(record(1).ContentKind, c.kind);
+    } else {
+      ASSERT_EQ(boxes.size(), 1u);
+      EXPECT_EQ(boxes[0].text, c.box);
+      EXPECT_EQ(boxes[0].lineCount, 4);
+      EXPECT_EQ(cells(1), before);
+      EXPECT_EQ(record(1), recordBefore);
+    }
+    testenv::TakeFileRequests();
+  }
+}
+
 TEST_F(ContentImportTest, CancelledDialogsAndKindsWithoutContentLeaveTheRow) {
   for (int kind : {30, 3, 0, 4, 1, 2, 44, 48}) {
     SCOPED_TRACE(kind);
@@ -604,6 +650,7 @@ TEST_F(ContentImportTest, Screenshots) {
     box.grab().save(folder + "/" + name + ".png");
   };
   for (const char* language : {"english", "korea"}) {
+    form->Settings.Main.Lang = language;
     form->LoadLanguage(language);
     newSchedule(2);
     testenv::QueueAnswer(MessageClosed);
@@ -614,11 +661,16 @@ TEST_F(ContentImportTest, Screenshots) {
     testenv::QueueAnswer(MessageYes);
     testenv::QueueFileChoices({textImage(QString::fromUtf8("가").repeated(49) + ".lag", {})});
     pickKind(1, ContentKind::TextImage);
+    writeFile("Data/Image/holiday_photo_2024-05-17.jpg", picturefixtures::CmykJpegHeader(9000, 8000));
+    testenv::QueueAnswer(MessageYes);
+    testenv::QueueFileChoices({path("Data/Image/holiday_photo_2024-05-17.jpg")});
+    pickKind(1, ContentKind::GraphicImage);
     const std::vector<MessageBoxRequest> boxes = testenv::TakeShownBoxes();
-    ASSERT_EQ(boxes.size(), 3u);
+    ASSERT_EQ(boxes.size(), 4u);
     saveBox(boxes[0], QStringLiteral("import-background-") + language);
     saveBox(boxes[1], QStringLiteral("import-folder-") + language);
     saveBox(boxes[2], QStringLiteral("import-longname-") + language);
+    saveBox(boxes[3], QStringLiteral("import-picturelimit-") + language);
   }
   // The text-image dialog itself, several files chosen.
   const ScheduleFileResponder kept = CurrentScheduleFileResponder();

@@ -21,6 +21,7 @@
 #include "shell/boardinfo.h"
 #include "shell/tformmain.h"
 #include "schedulefixtures.h"
+#include "support/picturefixtures.h"
 #include "support/testenv.h"
 #include "textimage/textimagelayout.h"
 
@@ -205,6 +206,40 @@ TEST_F(ScheduleCommandsTest, SavedClosedReopenedAndSavedAgainIsByteIdentical) {
   EXPECT_EQ(readFile("Data/Sch/a.sch"), first);
   EXPECT_EQ(readFile("Data/Sch/a.~sch"), first);
   EXPECT_TRUE(testenv::TakeShownBoxes().empty());
+}
+
+TEST_F(ScheduleCommandsTest, APictureThatCannotBeBuiltIsNamedAndTheSaveStands) {
+  writeFile("Data/Image/huge.bmp", picturefixtures::Bitmap24Header(9000, 8000));
+  writeFile("Data/Image/bad.bmp", "not a bitmap");
+  writeFile("Data/Text/gone.lag", "{\\rtf1 x}");
+  struct Case {
+    const char* content;
+    QStringList boxes;
+  };
+  const Case cases[] = {
+      {"huge.bmp",
+       {"\r\nhuge.bmp: the picture is 9000 x 8000 pixels.\r\n"
+        "A picture may have at most 64 million pixels, 65535 a side.\r\n"}},
+      {"bad.bmp", {"\r\nbad.bmp Can't read file.\r\n"}},
+      // A text image whose bitmap is missing: the file message, and the save's own box.
+      {"gone.lag", {"\r\ngone.lag No file found.\r\n", "\r\na.schCan't save file.\r\n"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.content);
+    QFile::remove(sch("a.sch"));
+    grid().item(1, 1)->setText(c.content);
+    for (int n = 0; n < c.boxes.size(); ++n) testenv::QueueAnswer(MessageYes);
+    form->Settings.Main.LastSchName = sch("a.sch");
+    form->Schedule.CurrentScheduleFile = sch("a.sch");
+    form->BSaveClick();
+    QStringList shown;
+    for (const MessageBoxRequest& box : testenv::TakeShownBoxes()) shown << box.text;
+    EXPECT_EQ(shown, c.boxes);
+    // The schedule was written and counts as saved.
+    EXPECT_EQ(readFile("Data/Sch/a.sch").size(), 278);
+    EXPECT_EQ(form->Run.ScheduleSaved, 1);
+    EXPECT_EQ(form->Schedule.SaveWroteBoardFiles, 0);
+  }
 }
 
 TEST_F(ScheduleCommandsTest, RefusedSavesSaySo) {

@@ -16,20 +16,27 @@ inline QByteArray le32(quint32 v) {
   return b;
 }
 
-// 35 bytes: a 1-bit bitmap with the 12-byte core header that declares 2304 x 14194 pixels.
-inline QByteArray OneBitBitmap2304x14194() {
+// 35 bytes: a 1-bit bitmap with the 12-byte core header that declares width x height pixels.
+inline QByteArray OneBitCoreBitmap(quint16 width, quint16 height) {
   return "BM" + le32(35) + le32(0) + le32(14 + 12 + 6) +                    // file header
-         le32(12) + le16(2304) + le16(14194) + le16(1) + le16(1) +          // core header
+         le32(12) + le16(width) + le16(height) + le16(1) + le16(1) +        // core header
          QByteArray::fromHex("000000" "ffffff") + QByteArray::fromHex("ff00ff");  // palette, 3 pixel bytes
 }
 
-// 125 bytes: the headers of a CMYK (Adobe) JPEG that declares 2048 x 29955 pixels, up to the
+inline QByteArray be16(quint16 v) {
+  QByteArray b(2, '\0');
+  qToBigEndian(v, b.data());
+  return b;
+}
+
+// 125 bytes: the headers of a CMYK (Adobe) JPEG that declares width x height pixels, up to the
 // start of its scan.
-inline QByteArray CmykJpeg2048x29955() {
+inline QByteArray CmykJpegHeader(quint16 width, quint16 height) {
   return QByteArray::fromHex("ffd8") +
          QByteArray::fromHex("ffee000e") + "Adobe" + QByteArray::fromHex("0064" "0000" "0000" "00") +
          QByteArray::fromHex("ffdb004300") + QByteArray(64, '\1') +
-         QByteArray::fromHex("ffc0001408" "7503" "0800" "04" "011100" "021100" "031100" "041100") +
+         QByteArray::fromHex("ffc0001408") + be16(height) + be16(width) +
+         QByteArray::fromHex("04" "011100" "021100" "031100" "041100") +
          QByteArray::fromHex("ffda000e04" "0100" "0200" "0300" "0400" "003f00");
 }
 

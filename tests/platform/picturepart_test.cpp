@@ -1,0 +1,193 @@
+// Parts of pictures: the top-left part a reader gives holds exactly the pixels the whole picture
+// has there, for every kind of bitmap and JPEG; the header's size and why a file cannot be read.
+#include <gtest/gtest.h>
+
+#include <QBuffer>
+#include <QDir>
+#include <QImage>
+#include <QtEndian>
+
+#include <functional>
+
+#include "platform/bitmapfile.h"
+#include "platform/jpegfile.h"
+#include "platform/pictureread.h"
+#include "support/picturefixtures.h"
+#include "support/picturewriter.h"
+#include "support/testenv.h"
+
+namespace {
+
+QRgb NoisePixel(int x, int y) {
+  const unsigned v = unsigned(x) * 2654435761u ^ unsigned(y) * 40503u ^ 0x9e3779b9u;
+  return qRgb(int(v & 0xFF), int((v >> 8) & 0xFF), int((v >> 16) & 0xFF));
+}
+
+QImage Noise(int width, int height) {
+  QImage image(width, height, QImage::Format_RGB32);
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < width; ++x) image.setPixel(x, y, NoisePixel(x, y));
+  return image;
+}
+
+// The parts every picture is read in: a pixel, odd sizes inside it, a strip each way, the whole
+// picture and more than it.
+std::vector<QSize> PartsOf(QSize size) {
+  return {QSize(1, 1),           QSize(37, 11),       QSize(size.width() - 1, 17), QSize(5, size.height()),
+          QSize(size.width(), 3), size,                size + QSize(40, 40),        PictureSize::Whole};
+}
+
+void ExpectPartsMatch(const QImage& whole, const std::function<std::optional<QImage>(QSize)>& readPart) {
+  for (const QSize part : PartsOf(whole.size())) {
+    SCOPED_TRACE(testing::Message() << "part " << part.width() << " x " << part.height());
+    const std::optional<QImage> read = readPart(part);
+    ASSERT_TRUE(read);
+    const QSize expected = part.boundedTo(whole.size());
+    ASSERT_EQ(read->size(), expected);
+    EXPECT_EQ(read->format(), QImage::Format_RGB32);
+    EXPECT_EQ(*read, whole.copy(QRect(QPoint(0, 0), expected)));
+  }
+}
+
+class PicturePartTest : public testenv::ProgramFolderTest {};
+
+TEST_F(PicturePartTest, BitmapPartsHoldTheWholePicturesPixels) {
+  const QImage picture = Noise(203, 117);
+  // 24-bit bottom-up, as we write them.
+  const QByteArray bottomUp = BitmapFile::encode(picture);
+  // The same rows top-down: a negative height and the rows in picture order.
+  QByteArray topDown = bottomUp;
+  qToLittleEndian<qint32>(-117, topDown.data() + 22);
+  const int stride = BitmapFile::rowStride(203);
+  for (int y = 0; y < 117; ++y)
+    topDown.replace(BitmapFile::PixelOffset + y * stride, stride, bottomUp.mid(BitmapFile::PixelOffset + (116 - y) * stride, stride));
+  // 32 bits and 8 bits (a palette: Qt's reader) as Qt writes them.
+  QImage indexed = picture.convertToFormat(QImage::Format_Indexed8);
+  const struct {
+    const char* what;
+    QByteArray bytes;
+    QImage whole;
+  } cases[] = {
+      {"24-bit bottom-up", bottomUp, picture},
+      {"24-bit top-down", topDown, picture},
+      {"8-bit palette", [&] {
+         QByteArray b;
+         QBuffer buffer(&b);
+         buffer.open(QIODevice::WriteOnly);
+         EXPECT_TRUE(indexed.save(&buffer, "BMP"));
+         return b;
+       }(), indexed.convertToFormat(QImage::Format_RGB32)},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::optional<QImage> whole = BitmapFile::decode(c.bytes);
+    ASSERT_TRUE(whole);
+    EXPECT_EQ(*whole, c.whole);
+    writeFile("p.bmp", c.bytes);
+    ExpectPartsMatch(*whole, [&](QSize part) { return BitmapFile::decodePart(c.bytes, part); });
+    ExpectPartsMatch(*whole, [&](QSize part) { return BitmapFile::loadPart(path("p.bmp"), part); });
+    ExpectPartsMatch(*whole, [&](QSize part) { return PictureRead::Part(path("p.bmp"), part); });
+    EXPECT_EQ(PictureRead::Size(path("p.bmp")), QSize(203, 117));
+  }
+}
+
+TEST_F(PicturePartTest, JpegPartsHoldTheWholePicturesPixels) {
+  using picturewriter::JpegOptions;
+  const struct {
+    const char* what;
+    JpegOptions options;
+  } cases[] = {
+      {"colour at half size both ways", {}},
+      {"colour at half width", {.hSample = 2, .vSample = 1}},
+      {"colour at full size", {.hSample = 1, .vSample = 1}},
+      {"progressive", {.progressive = true}},
+      {"grey", {.grey = true}},
+      {"CMYK", {.hSample = 1, .vSample = 1, .cmyk = true}},
+  };
+  const auto fill = [](int y, QRgb* row) {
+    for (int x = 0; x < 203; ++x) row[x] = NoisePixel(x / 3, y / 3);
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_TRUE(picturewriter::WriteJpeg(path("p.JPG"), 203, 117, fill, c.options));
+    const QByteArray bytes = readFile("p.JPG");
+    QString error;
+    const std::optional<QImage> whole = JpegFile::decode(bytes, &error);
+    ASSERT_TRUE(whole) << error.toStdString();
+    EXPECT_EQ(whole->size(), QSize(203, 117));
+    ExpectPartsMatch(*whole, [&](QSize part) { return JpegFile::decodePart(bytes, part); });
+    ExpectPartsMatch(*whole, [&](QSize part) { return JpegFile::loadPart(path("p.JPG"), part); });
+    ExpectPartsMatch(*whole, [&](QSize part) { return PictureRead::Part(path("p.JPG"), part); });
+    EXPECT_EQ(PictureRead::Size(path("p.JPG")), QSize(203, 117));
+  }
+}
+
+TEST_F(PicturePartTest, WhyAFileCannotBeRead) {
+  QDir().mkpath(path("folder.bmp"));
+  QDir().mkpath(path("folder.jpg"));
+  writeFile("text.bmp", "not a bitmap");
+  writeFile("text.jpg", "not a JPEG");
+  writeFile("short.bmp", picturefixtures::Bitmap24Header(96, 32));
+  writeFile("huge.bmp", picturefixtures::Bitmap24Header(9000, 8000));
+  writeFile("huge.jpg", picturefixtures::CmykJpegHeader(8001, 8000));
+  writeFile("thin.jpg", picturefixtures::CmykJpegHeader(2048, 29955));
+  writeFile("cut.jpg", readFile("thin.jpg").left(30));
+  const struct {
+    const char* name;
+    PictureFault::Kind kind;
+    qint64 width = 0, height = 0;
+  } cases[] = {
+      {"gone.bmp", PictureFault::Missing},       {"gone.jpg", PictureFault::Missing},
+      {"folder.bmp", PictureFault::Unreadable},  {"folder.jpg", PictureFault::Unreadable},
+      {"text.bmp", PictureFault::Damaged},       {"text.jpg", PictureFault::Damaged},
+      {"short.bmp", PictureFault::Damaged},      {"thin.jpg", PictureFault::Damaged},
+      {"cut.jpg", PictureFault::Damaged},        {"huge.bmp", PictureFault::TooLarge, 9000, 8000},
+      {"huge.jpg", PictureFault::TooLarge, 8001, 8000},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    PictureFault sizeFault, partFault;
+    EXPECT_FALSE(PictureRead::Part(path(c.name), QSize(96, 32), &partFault));
+    EXPECT_EQ(partFault.kind, c.kind);
+    EXPECT_EQ(partFault.width, c.width);
+    EXPECT_EQ(partFault.height, c.height);
+    EXPECT_FALSE(partFault.reason.isEmpty());
+    // The header alone tells the same.
+    EXPECT_FALSE(PictureRead::Size(path(c.name), &sizeFault));
+    EXPECT_EQ(sizeFault.kind, c.kind);
+    EXPECT_EQ(sizeFault.width, c.width);
+  }
+}
+
+TEST(PictureFaultLines, WhatTheUserIsTold) {
+  const QString noFile = "No file found.", cantRead = "Can't read file.";
+  const auto lines = [&](PictureFault::Kind kind, bool korean, qint64 width = 0, qint64 height = 0) {
+    PictureFault fault;
+    fault.kind = kind;
+    fault.width = width;
+    fault.height = height;
+    return PictureRead::FaultLines("p.jpg", fault, korean, noFile, cantRead);
+  };
+  EXPECT_EQ(lines(PictureFault::Missing, false), QStringList{"p.jpg No file found."});
+  EXPECT_EQ(lines(PictureFault::Unreadable, false), QStringList{"p.jpg Can't read file."});
+  EXPECT_EQ(lines(PictureFault::Damaged, true), QStringList{"p.jpg Can't read file."});
+  EXPECT_EQ(lines(PictureFault::TooLarge, false, 9000, 8000),
+            (QStringList{"p.jpg: the picture is 9000 x 8000 pixels.",
+                         "A picture may have at most 64 million pixels, 65535 a side."}));
+  EXPECT_EQ(lines(PictureFault::TooLarge, true, 9000, 8000),
+            (QStringList{QString::fromUtf8("p.jpg: 그림 크기가 9000 x 8000 화소입니다."),
+                         QString::fromUtf8("그림은 6400만 화소, 한 변 65535 화소까지 쓸 수 있습니다.")}));
+  EXPECT_EQ(lines(PictureFault::TooLarge, false),
+            (QStringList{"p.jpg: the file is too large.", "A picture may have at most 64 million pixels, 65535 a side."}));
+}
+
+TEST(PictureSizeRule, CameraPhotosFitAndTheRuleHoldsTheLargestPicture) {
+  EXPECT_TRUE(PictureSize::Fits(6000, 4000));
+  EXPECT_TRUE(PictureSize::Fits(8000, 8000));
+  EXPECT_TRUE(PictureSize::Fits(8160, 6120));  // 50 million
+  EXPECT_FALSE(PictureSize::Fits(8001, 8000));
+  EXPECT_FALSE(PictureSize::Fits(65536, 1));
+  EXPECT_GE(qint64(PictureSize::MaxImageMegabytes) * 1024 * 1024, PictureSize::MaxPixels * 4);
+}
+
+}  // namespace
