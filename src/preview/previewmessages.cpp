@@ -91,15 +91,16 @@ ScheduleRow PreviewRowOfGrid(TFormMain& form, int gridRow) {
     // name of the language it was made in.
     int kind = -1;
     qsizetype prefix = 0;
-    for (std::span<const QString> set : ContentKindNameSets(names)) {
+    const auto sets = ContentKindNameSets(names);
+    for (size_t s = 0; s < sets.size() && kind < 0; ++s) {
+      const std::span<const QString> set = sets[s];
       for (int n = 20; n <= 49 && kind < 0 && size_t(n) < set.size(); ++n) {
         if (set[n].isEmpty() || !name.startsWith(set[n] + '-')) continue;
         kind = n;
         prefix = set[n].size() + 1;
       }
       for (int n = 50; n <= 99 && kind < 0 && size_t(n) < set.size(); ++n)
-        if (!set[n].isEmpty() && name.startsWith(set[n])) kind = n;
-      if (kind >= 0) break;
+        if (NamesMessageKind(name, set[n], s, Qt::CaseSensitive)) kind = n;
     }
     if (kind >= 20 && kind <= 24) {
       row.ContentKind = int8_t(kind);

@@ -182,7 +182,9 @@ std::optional<int> RowScreenKind(const ScheduleVocabulary& v, const QString& con
     if (const auto bytes = AnsiText::encode(name)) {
       std::optional<QByteArray> rest;
       // The kind names of the language in use first, then the built-in ones.
-      for (std::span<const QString> names : ContentKindNameSets(v.FileTypeNames)) {
+      const auto sets = ContentKindNameSets(v.FileTypeNames);
+      for (size_t s = 0; s < sets.size(); ++s) {
+        const std::span<const QString> names = sets[s];
         const auto kindName = [&names](int k) {
           return AnsiText::encode(size_t(k) < names.size() ? names[size_t(k)] : QString());
         };
@@ -190,7 +192,9 @@ std::optional<int> RowScreenKind(const ScheduleVocabulary& v, const QString& con
           const auto prefix = kindName(k);
           if (prefix && !prefix->isEmpty() && bytes->startsWith(*prefix + '-')) rest = bytes->mid(prefix->size() + 1);
         }
-        for (int k = ContentKind::FirstMessage; k < ContentKind::Count && !rest; ++k) {
+        // A built-in language's message name stands only alone (NamesMessageKind): it leaves
+        // no file name, so only the language in use strips one.
+        for (int k = ContentKind::FirstMessage; k < ContentKind::Count && !rest && s == kLanguageInUseNames; ++k) {
           const auto prefix = kindName(k);
           if (!prefix || prefix->isEmpty() || !bytes->startsWith(*prefix)) continue;
           // The kind name is followed by one character (one or two bytes).

@@ -57,8 +57,8 @@ std::vector<EditorItem> StayTimeChoices();
 
 // The screen kind of a row's text image, from the layout file beside it in the text folder:
 // only for a ".lag" or ".bzp" content name. With stripKindPrefix an information item's kind
-// name and "-" (or a message kind's name and one character), in the language in use or a
-// built-in one, is taken off first. None when the layout cannot be read.
+// name and "-", in the language in use or a built-in one, or a message kind's name of the
+// language in use and one character, is taken off first. None when the layout cannot be read.
 std::optional<int> RowScreenKind(const ScheduleVocabulary& vocabulary, const QString& contentName,
                                  const QString& textFolder, bool stripKindPrefix);
 

@@ -52,3 +52,10 @@ std::optional<QString> TextAfterKindName(std::span<const QString> fileTypeNames,
   }
   return std::nullopt;
 }
+
+bool NamesMessageKind(const QString& text, const QString& kindName, size_t set, Qt::CaseSensitivity prefixCase) {
+  const QString name = TrimRightBlanks(kindName);
+  if (name.isEmpty()) return false;
+  if (set == kLanguageInUseNames) return text.startsWith(name, prefixCase);
+  return TrimRightBlanks(text).compare(name, Qt::CaseInsensitive) == 0;
+}

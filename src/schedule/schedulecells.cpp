@@ -188,7 +188,8 @@ ContentKindRecognizer::ContentKindRecognizer(std::span<const QString> fileTypeNa
 
 ContentKindRecognizer::Match ContentKindRecognizer::recognizeName(const QByteArray& ansiText) const {
   Match m;
-  for (const NameSet& set : sets_) {
+  for (size_t s = 0; s < sets_.size(); ++s) {
+    const NameSet& set = sets_[s];
     for (int k = ContentKind::FirstInformation; k < ContentKind::FirstMessage; ++k) {
       const QByteArray& name = set.ansiNames[k];
       if (name.isEmpty()) continue;
@@ -197,6 +198,16 @@ ContentKindRecognizer::Match ContentKindRecognizer::recognizeName(const QByteArr
         m.FileAfterPrefix = AnsiText::decode(ansiText.mid(name.size() + 1));
         return m;
       }
+    }
+    if (s != kLanguageInUseNames) {
+      // A built-in language's message name only as the whole text.
+      const QString text = AnsiText::decode(ansiText);
+      for (int k = ContentKind::FirstMessage; k < ContentKind::Count; ++k) {
+        if (set.ansiNames[k].isEmpty() || !NamesMessageKind(text, set.names[k], s, Qt::CaseInsensitive)) continue;
+        m.Kind = k;
+        return m;
+      }
+      continue;
     }
     for (int k = ContentKind::FirstMessage; k < ContentKind::Count; ++k) {
       const QByteArray& name = set.ansiNames[k];

@@ -74,7 +74,8 @@ DisplayWindow ParseDisplayWindowText(const QString& text);
 //  2. kinds 50-99: the text begins with the kind name (any letter case);
 //  3. the extension: ".bmp"/".jpg" 3, ".lag" 0, ".mid" 1, ".ovl"/".orvel" 4, else -1.
 // Rules 1 and 2 are tried with the kind names of the language in use, then with the built-in
-// Korean and then the built-in English names (ContentKindNameSets), before rule 3.
+// Korean and then the built-in English names (ContentKindNameSets), before rule 3; a built-in
+// language's message name counts only as the whole text (NamesMessageKind).
 // Kind names are taken without trailing blanks; an empty kind name matches nothing.
 class ContentKindRecognizer {
  public:

@@ -21,7 +21,8 @@ struct ModifyTarget {
   bool KindNamed = false;
 };
 // Splits a right-trimmed Contents Name by the kind names 20 to 99 of `fileTypeNames`, then by
-// those of the built-in languages (ContentKindNameSets).
+// those of the built-in languages (ContentKindNameSets), whose message names count only as the
+// whole name (NamesMessageKind).
 ModifyTarget SplitKindPrefix(const QString& name, const std::vector<QString>& fileTypeNames);
 
 // ---- the copy to a removable disk

@@ -127,10 +127,12 @@ void openColourTextEditor(TFormMain& f, const QString& name) {
 
 namespace {
 
-ModifyTarget SplitBy(const QString& name, std::span<const QString> names) {
+ModifyTarget SplitBy(const QString& name, std::span<const QString> names, size_t set) {
   ModifyTarget t;
   t.Name = name;
-  for (int k = 20; k < 100 && k < static_cast<int>(names.size()); ++k) {
+  // A built-in language's message name stands only alone (NamesMessageKind), never before "-".
+  const int last = set == kLanguageInUseNames ? 100 : 50;
+  for (int k = 20; k < last && k < static_cast<int>(names.size()); ++k) {
     if (names[k].isEmpty() || !name.startsWith(names[k] + "-")) continue;
     t.Name = name.mid(names[k].size() + 1);
     t.Kind = k;
@@ -139,7 +141,7 @@ ModifyTarget SplitBy(const QString& name, std::span<const QString> names) {
   }
   if (t.Kind >= 20 && t.Kind < 50) return t;
   for (int k = 50; k < 100 && k < static_cast<int>(names.size()); ++k) {
-    if (names[k].isEmpty() || !name.startsWith(names[k])) continue;
+    if (!NamesMessageKind(name, names[k], set, Qt::CaseSensitive)) continue;
     t.Kind = k;
     t.KindNamed = true;
     break;
@@ -152,11 +154,12 @@ ModifyTarget SplitBy(const QString& name, std::span<const QString> names) {
 ModifyTarget SplitKindPrefix(const QString& name, const std::vector<QString>& names) {
   // The names of the language in use first, then the built-in ones: a row keeps the kind name
   // of the language it was made in.
-  for (std::span<const QString> set : ContentKindNameSets(names)) {
-    const ModifyTarget t = SplitBy(name, set);
+  const auto sets = ContentKindNameSets(names);
+  for (size_t s = 0; s < sets.size(); ++s) {
+    const ModifyTarget t = SplitBy(name, sets[s], s);
     if (t.Kind >= 0) return t;
   }
-  return SplitBy(name, {});
+  return SplitBy(name, {}, kLanguageInUseNames);
 }
 
 void TFormMain::BModifyClick() {

@@ -260,7 +260,10 @@ TEST(CellEditorLists, ScreenKindOfTheRowsTextImage) {
   // A row made under the other language's kind names.
   EXPECT_EQ(RowScreenKind(v, QString::fromUtf8("정보문구03-x.bzp"), dir.path(), true), 4);
   EXPECT_EQ(RowScreenKind(KoreanVocabulary(), "Info.01-x.bzp", dir.path(), true), 4);
-  EXPECT_EQ(RowScreenKind(KoreanVocabulary(), "Message01:x.lag", dir.path(), true), 4);
+  // Another language's message name is no prefix: the text image is named so itself.
+  writeLayout("Message01 x.rbc", 5);
+  EXPECT_EQ(RowScreenKind(KoreanVocabulary(), "Message01 x.lag", dir.path(), true), 5);
+  EXPECT_EQ(RowScreenKind(v, "Message01 x.lag", dir.path(), true), 4);
 }
 
 TEST(CellEditorLists, WidthFromTheLongestCaptionInCodePageBytes) {

@@ -273,6 +273,16 @@ TEST(ScheduleCellsTest, ContentKindRuleInEveryLanguage) {
       {"English", EnglishVocabulary(), "일반문구05", 54, ""},
       {"English", EnglishVocabulary(), "정보문구01", -1, ""},
       {"English", EnglishVocabulary(), "그림.bmp", 3, ""},
+      // A built-in language not in use names a message kind only by the whole text (letter
+      // case and trailing blanks aside); the language in use by a prefix.
+      {"Korean", KoreanVocabulary(), "Message05 sale.bmp", 3, ""},
+      {"Korean", KoreanVocabulary(), "message12.bmp", 3, ""},
+      {"Korean", KoreanVocabulary(), "MESSAGE12  ", 61, ""},
+      {"Korean", KoreanVocabulary(), "Message05-x.jpg", 3, ""},
+      {"Korean", KoreanVocabulary(), "일반문구03 배너.bmp", 52, ""},
+      {"English", EnglishVocabulary(), "일반문구03 배너.bmp", 3, ""},
+      {"English", EnglishVocabulary(), "일반문구03 ", 52, ""},
+      {"English", EnglishVocabulary(), "message12.bmp", 61, ""},
       {"own", own, "시각-", 20, ""},
       {"own", own, "시각-p.bmp", 20, "p.bmp"},
       {"own", own, "정보문구01-", 20, ""},
@@ -283,6 +293,11 @@ TEST(ScheduleCellsTest, ContentKindRuleInEveryLanguage) {
       {"own", own, "notice", 50, ""},
       {"own", own, "Message01", 50, ""},
       {"own", own, "일반문구01", 50, ""},
+      {"own", own, "Notice board.bmp", 50, ""},
+      {"own", own, "일반문구01 x.bmp", 3, ""},
+      {"own", own, "Message01 x.bmp", 3, ""},
+      // The information names keep their prefix in every language.
+      {"own", own, "Info.03-p.bmp", 22, "p.bmp"},
   };
   for (const Case& c : cases) {
     const ContentKindRecognizer rule(c.words);

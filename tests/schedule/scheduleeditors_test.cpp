@@ -122,6 +122,10 @@ TEST_F(ScheduleEditorsTest, KindPrefixes) {
       {QString::fromUtf8("정보문구02-Back.bzp"), "Back.bzp", 21, true},
       {"Measure01-m.bmp", "m.bmp", 25, true},
       {QString::fromUtf8("일반문구03"), QString::fromUtf8("일반문구03"), 52, true},
+      // A built-in language's message name stands only alone: these are a picture's and an
+      // animation's own names.
+      {QString::fromUtf8("일반문구03 x.ovl"), QString::fromUtf8("일반문구03 x.ovl"), -1, false},
+      {QString::fromUtf8("일반문구03-x.bmp"), QString::fromUtf8("일반문구03-x.bmp"), -1, false},
   };
   for (const Case& c : cases) {
     const ModifyTarget t = SplitKindPrefix(c.cell, names);

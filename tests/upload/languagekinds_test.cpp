@@ -199,6 +199,49 @@ TEST_F(LanguageKindsTest, AUsersKindNamesCountBesideTheBuiltInOnes) {
   EXPECT_EQ(uploadedClasses(), (std::vector<int>{0x60, 0x60, 0x60, 0x40, 0x40}));
 }
 
+// A picture whose name begins like a message kind of the other built-in language stays a
+// picture: it is saved, previewed and uploaded as a picture; a message row made under that
+// language's names (its kind name alone) keeps its kind.
+TEST_F(LanguageKindsTest, PicturesNamedLikeTheOtherLanguagesMessagesStayPictures) {
+  struct Case {
+    const char* language;
+    const char* picture;
+    const char* message;  // a message row made under the other language
+    int messageKind;
+  };
+  const Case cases[] = {
+      {"korea", "Message05 sale.bmp", "Message05", 54},
+      {"korea", "message12.bmp", "MESSAGE12", 61},
+      {"english", "일반문구03 배너.bmp", "일반문구03", 52},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.picture);
+    useLanguage(c.language);
+    const QString picture = QString::fromUtf8(c.picture);
+    QImage red(16, 16, QImage::Format_RGB32);
+    red.fill(Qt::red);
+    ASSERT_TRUE(red.save(path("Data/Image/" + picture), "BMP"));
+    setRow(1, 3, picture);
+    setRow(2, c.messageKind, QString::fromUtf8(c.message));
+    ASSERT_NO_FATAL_FAILURE(saveAs("pictures.sch"));
+    EXPECT_EQ(kindsOf(fileRows("pictures.sch")), (std::vector<int>{3, c.messageKind}));
+    EXPECT_EQ(fileRows("pictures.sch")[0].contentNameText(), picture);
+    // The board gets the picture's red frame.
+    const QByteArray frames = readFile("SD_Memory/IMAGE000.OVL");
+    EXPECT_EQ(frames.size(), 64);
+    EXPECT_NE(frames, QByteArray(64, '\0'));
+
+    open("pictures.sch");
+    EXPECT_EQ(form().StringGrid->item(1, 1)->text(), picture);
+    EXPECT_EQ(PreviewRowOfGrid(form(), 1).ContentKind, 3);
+    EXPECT_EQ(PreviewRowOfGrid(form(), 2).ContentKind, c.messageKind);
+    form().Run.ScheduleSaved = 0;
+    ASSERT_NO_FATAL_FAILURE(saveAs("pictures.sch"));
+    EXPECT_EQ(kindsOf(fileRows("pictures.sch")), (std::vector<int>{3, c.messageKind}));
+    EXPECT_TRUE(testenv::TakeShownBoxes().empty());
+  }
+}
+
 // A row that no kind matches is named in a red line at the save and again at the upload, and
 // the board gets the other rows.
 TEST_F(LanguageKindsTest, ARowOfNoKindIsNamedAtTheSaveAndTheUpload) {
