@@ -24,8 +24,11 @@ namespace {
 // components; a file that would need more fails instead of allocating it.
 constexpr long kMaxDecoderMemory = static_cast<long>(PictureSize::MaxPixels) * 4 * 2 + 16L * 1024 * 1024;
 // A Huffman-coded file spends at least one bit on every 8 x 8 block of its brightness, at least
-// a byte for every 512 pixels. A file with less than half of that for the pixels it declares
-// ends early or was made to cost a long decode of nothing: it is damaged.
+// a byte for every 512 pixels. A Huffman-coded file with less than half of that for the pixels
+// it declares ends early or was made to cost a long decode of nothing: it is damaged.
+// Arithmetic coding has no such floor (a flat picture of a million pixels fits in a few hundred
+// bytes), so an arithmetic-coded file is held only to the picture limit and the decoder's
+// memory cap.
 constexpr qint64 kMaxPixelsPerByte = 1024;
 // The byte order of a QImage::Format_RGB32 pixel in memory.
 constexpr J_COLOR_SPACE kRgb32Space = Q_BYTE_ORDER == Q_LITTLE_ENDIAN ? JCS_EXT_BGRA : JCS_EXT_ARGB;
@@ -92,7 +95,7 @@ bool decodeInto(const Request& request, Outcome* out) {
     jpeg_destroy_decompress(&info);
     return false;
   }
-  if (qint64(info.image_width) * info.image_height > request.size * kMaxPixelsPerByte) {
+  if (!info.arith_code && qint64(info.image_width) * info.image_height > request.size * kMaxPixelsPerByte) {
     std::snprintf(out->reason, sizeof out->reason, "JPEG file is shorter than its %u x %u pixels need",
                   info.image_width, info.image_height);
     out->kind = PictureFault::Damaged;

@@ -7,6 +7,8 @@
 #include <QImage>
 #include <QtEndian>
 
+#include <algorithm>
+#include <cstdlib>
 #include <functional>
 
 #include "platform/bitmapfile.h"
@@ -103,6 +105,8 @@ TEST_F(PicturePartTest, JpegPartsHoldTheWholePicturesPixels) {
       {"progressive", {.progressive = true}},
       {"grey", {.grey = true}},
       {"CMYK", {.hSample = 1, .vSample = 1, .cmyk = true}},
+      {"arithmetic-coded", {.arithmetic = true}},
+      {"arithmetic-coded progressive", {.progressive = true, .arithmetic = true}},
   };
   const auto fill = [](int y, QRgb* row) {
     for (int x = 0; x < 203; ++x) row[x] = NoisePixel(x / 3, y / 3);
@@ -119,6 +123,48 @@ TEST_F(PicturePartTest, JpegPartsHoldTheWholePicturesPixels) {
     ExpectPartsMatch(*whole, [&](QSize part) { return JpegFile::loadPart(path("p.JPG"), part); });
     ExpectPartsMatch(*whole, [&](QSize part) { return PictureRead::Part(path("p.JPG"), part); });
     EXPECT_EQ(PictureRead::Size(path("p.JPG")), QSize(203, 117));
+  }
+}
+
+// Arithmetic coding packs a flat picture into far fewer bytes than Huffman coding can: such a
+// file is read, while a Huffman-coded header that declares as many pixels is refused.
+TEST_F(PicturePartTest, FlatArithmeticCodedPicturesAreRead) {
+  using picturewriter::JpegOptions;
+  const struct {
+    const char* what;
+    int width, height;
+    QRgb colour;
+    JpegOptions options;
+  } cases[] = {
+      {"flat grey 640 x 480", 640, 480, qRgb(128, 128, 128), {.grey = true, .arithmetic = true}},
+      {"flat colour 1920 x 1080", 1920, 1080, qRgb(200, 40, 40), {.arithmetic = true}},
+      {"flat colour 4000 x 3000 at full colour size", 4000, 3000, qRgb(40, 200, 40),
+       {.hSample = 1, .vSample = 1, .arithmetic = true}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const auto fill = [&c](int, QRgb* row) { std::fill_n(row, c.width, c.colour); };
+    ASSERT_TRUE(picturewriter::WriteJpeg(path("flat.jpg"), c.width, c.height, fill, c.options));
+    const QByteArray bytes = readFile("flat.jpg");
+    ASSERT_LT(bytes.size() * 1024, qint64(c.width) * c.height) << bytes.size();  // denser than Huffman allows
+    writeFile("huffman.jpg", picturefixtures::CmykJpegHeader(c.width, c.height));
+
+    PictureFault fault;
+    EXPECT_EQ(PictureRead::Size(path("flat.jpg"), &fault), QSize(c.width, c.height)) << fault.reason.toStdString();
+    const std::optional<QImage> part = PictureRead::Part(path("flat.jpg"), QSize(96, 32), &fault);
+    ASSERT_TRUE(part) << fault.reason.toStdString();
+    EXPECT_EQ(part->size(), QSize(96, 32));
+    const QRgb shown = part->pixel(50, 20);
+    EXPECT_LE(std::abs(qRed(shown) - (c.options.grey ? qGray(c.colour) : qRed(c.colour))), 3);
+    QString error;
+    const std::optional<QImage> whole = JpegFile::decode(bytes, &error);
+    ASSERT_TRUE(whole) << error.toStdString();
+    EXPECT_EQ(whole->pixel(c.width - 1, c.height - 1), shown);
+
+    // The density bound still holds for Huffman coding.
+    EXPECT_FALSE(PictureRead::Part(path("huffman.jpg"), QSize(96, 32), &fault));
+    EXPECT_EQ(fault.kind, PictureFault::Damaged);
+    EXPECT_TRUE(fault.reason.contains("shorter than its")) << fault.reason.toStdString();
   }
 }
 

@@ -63,6 +63,7 @@ bool WriteJpeg(const QString& path, int width, int height, const RowFill& fill, 
     info.comp_info[0].v_samp_factor = options.vSample;
   }
   if (options.progressive) jpeg_simple_progression(&info);
+  info.arith_code = options.arithmetic ? TRUE : FALSE;
   jpeg_start_compress(&info, TRUE);
   std::vector<QRgb> row(static_cast<size_t>(width));
   std::vector<JSAMPLE> samples(static_cast<size_t>(width) * 4);

@@ -22,6 +22,7 @@ struct JpegOptions {
   bool progressive = false;
   bool grey = false;
   bool cmyk = false;  // four components with an Adobe marker
+  bool arithmetic = false;  // arithmetic entropy coding instead of Huffman tables
 };
 
 // A JPEG file through libjpeg. False when the file cannot be written.
