@@ -329,22 +329,26 @@ void TFormMain::BOpenClick() {
   request.DefaultSuffix = QStringLiteral("sch");
   const ScheduleFileChoice choice = AskScheduleFile(*this, request);
   if (choice.Path.isEmpty()) return;
-  {
-    QFile file(choice.Path);
-    if (!file.open(QIODevice::ReadOnly) || file.size() == 0) return;
-  }
+  OpenScheduleFile(choice.Path);
+}
 
+bool TFormMain::OpenScheduleFile(const QString& path) {
+  {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly) || file.size() == 0) return false;
+  }
   Run.SkipSavePrompt = 1;
   BNewClick();
-  Schedule.CurrentScheduleFile = choice.Path;
+  Schedule.CurrentScheduleFile = path;
   Schedule.PreviewItemIndex = 0;
   const bool loaded = LoadScheduleFile(Schedule.CurrentScheduleFile);
-  Settings.Main.LastSchName = choice.Path;
+  Settings.Main.LastSchName = path;
   PanelSchName->setText(ScheduleNameCaption(*this));
   Run.ScheduleSaved = loaded ? 1 : 0;
   SpeedButtonSchTransfer->setEnabled(true);
   NSignMulti->setEnabled(true);
   SpeedButtonFileTransfer->setEnabled(true);
+  return true;
 }
 
 void TFormMain::BSaveClick() {

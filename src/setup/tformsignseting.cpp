@@ -294,10 +294,12 @@ void TFormSignSeting::ApplySizeToProgram() {
   // 7. The preview panels and their title.
   f.LayOutPreviewGeometry();
   // 8. The new schedule becomes the last one. Save writes it only where no file is yet: a
-  // schedule already there under that name is the user's, and the untouched new one never
-  // replaces it (it stays unsaved, as after New).
+  // schedule already there under that name is the user's, and the new one never replaces it,
+  // neither here nor through a later save. That file is opened again once the layout is done.
   f.Settings.Main.LastSchName = f.Schedule.CurrentScheduleFile;
-  if (!QFileInfo::exists(ScheduleSaveTarget(f))) f.BSaveClick();
+  const QString target = ScheduleSaveTarget(f);
+  const bool kept = QFileInfo::exists(target);
+  if (!kept) f.BSaveClick();
   // 9. The parameter file follows the settings.
   const QString path = f.Folders.AppDir + f.Folders.SdMemoryDir + "/PARAM000.OVL";
   f.AccessParamFile(path, QFile::exists(path) ? 0 : 1);
@@ -311,6 +313,8 @@ void TFormSignSeting::ApplySizeToProgram() {
   }
   f.ApplyOptionLayout();
   f.FormResize();
+  // The kept file in the window, as Open shows it (the layout above starts a new schedule).
+  if (kept) f.OpenScheduleFile(target);
 }
 
 void TFormSignSeting::BtnSignSizeClick() {

@@ -201,6 +201,11 @@ class TFormMain : public QMainWindow {
   // Fills the grid from a schedule file (the grid holds one fresh row); false when the file
   // cannot be read or a text or animation file is missing.
   bool LoadScheduleFile(const QString& path);
+  // Opens a schedule file in the window without a question, as Open does with the file chosen:
+  // the grid shows its rows under its name, saved when every row's content was found, and it
+  // becomes the last schedule. False, with the window untouched, when the file cannot be read
+  // or is empty.
+  bool OpenScheduleFile(const QString& path);
   // Reopens the last schedule at start-up (the boot timer's schedule steps).
   void ReopenLastSchedule();
   // Pages of every row but the current one; adds the animation frames to VideoFrameTotal.

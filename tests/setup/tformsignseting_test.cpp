@@ -17,6 +17,8 @@
 
 #include "lang/langtexts.h"
 #include "link/commands.h"
+#include "schedule/schedulecommands.h"
+#include "schedule/schedulerow.h"
 #include "setup/tformqiratype.h"
 #include "setup/tformsignseting.h"
 #include "setupfixture.h"
@@ -136,13 +138,25 @@ TEST_F(BoardSizeDialogTest, OnlySetProgramSendsNothingAndRewritesTheParameterFil
   EXPECT_EQ(form().PanelShowName->text(), form().LangText("PanelName1") + " - 3 x 12");
 }
 
-// The size's new schedule is never written over a schedule file that is there: the user's
-// Default.sch (or, saving into a display list, that list) keeps its bytes, with no backup made,
-// while the size, the command and the parameter file go ahead. Where no file is, the new
-// schedule is saved as before.
-TEST_F(BoardSizeDialogTest, TheNewScheduleIsNotWrittenOverAnExistingFile) {
+// The size's new schedule never takes the place of a schedule file that is there: the user's
+// Default.sch (or, saving into a display list, that list) keeps its bytes with no backup made,
+// and the window shows that file again, under its name and with nothing to save, so that no
+// later save writes the new schedule over it. The size, the command and the parameter file go
+// ahead. Where no file is, the new schedule is saved as before.
+TEST_F(BoardSizeDialogTest, AScheduleFileThatIsThereIsKeptAndShown) {
   const QString sch = form_->Folders.AppDir + form_->Folders.SchDir + "/";
-  const QByteArray users(2 * ScheduleRow::kSize, '\x11');  // two rows of the user's
+  QByteArray users;  // three rows of the user's
+  const std::pair<int, const char*> rows[] = {{20, "Info.01-"}, {50, "Message01"}, {21, "Info.02-"}};
+  for (const auto& [kind, name] : rows) {
+    ScheduleRow row;
+    row.RowNumber = static_cast<int32_t>(users.size() / ScheduleRow::kSize + 1);
+    row.SendFlag = 1;
+    row.ContentKind = static_cast<int8_t>(kind);
+    row.setContentNameBytes(name);
+    row.Zones[0].Speed = 20;
+    row.Zones[0].StayTime = 2;
+    users += row.toBytes();
+  }
   auto write = [](const QString& path, const QByteArray& bytes) {
     QFile f(path);
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
@@ -176,17 +190,33 @@ TEST_F(BoardSizeDialogTest, TheNewScheduleIsNotWrittenOverAnExistingFile) {
     setSize(++width, 2, 1);
     d.cbProgram->setChecked(c.programOnly);
     d.BtnSignSize->click();
-    const QByteArray after = read(sch + c.existing);
-    EXPECT_TRUE(after == users) << c.existing << " now holds " << after.size() << " bytes";
+    EXPECT_EQ(read(sch + c.existing), users);
     EXPECT_EQ(QDir(sch).entryList(QDir::Files).join(' ').toStdString(), c.existing);  // no backup either
-    // The other steps of the size: the settings, a new schedule named Default.sch as the last
-    // one, the command and the parameter file.
-    EXPECT_EQ(form().Settings.Main.ModuleWidth, width);
-    EXPECT_EQ(form().Schedule.CurrentScheduleFile, sch + "Default.sch");
+    // The window shows the file's three rows under its name, saved.
+    EXPECT_EQ(form().Schedule.CurrentScheduleFile, sch + c.existing);
     EXPECT_EQ(form().Settings.Main.LastSchName, form().Schedule.CurrentScheduleFile);
-    EXPECT_EQ(form().StringGrid->rowCount(), 2);
+    EXPECT_EQ(form().PanelSchName->text(), ScheduleNameCaption(form()));
+    EXPECT_TRUE(form().PanelSchName->text().contains(c.existing));
+    ASSERT_EQ(form().StringGrid->rowCount(), 4);
+    for (int r = 1; r <= 3; ++r) EXPECT_EQ(form().StringGrid->item(r, 1)->text(), rows[r - 1].second);
+    EXPECT_EQ(form().Run.ScheduleSaved, 1);
+    EXPECT_TRUE(form().ConfirmSaveSchedule());  // Exit asks nothing about the schedule
+    EXPECT_TRUE(testenv::TakeShownBoxes().empty());
+    // The other steps of the size: the settings, the command and the parameter file.
+    EXPECT_EQ(form().Settings.Main.ModuleWidth, width);
     EXPECT_EQ(boards_[0]->frames().size(), c.programOnly ? 0u : 2u);
     EXPECT_EQ(paramFile().mid(1, 2), Hex(QString::asprintf("%02X 02", width).toLatin1().constData()));
+    // Save writes the same rows back.
+    form().BSaveClick();
+    EXPECT_EQ(form().Run.ScheduleSaved, 1);
+    for (int r = 0; r < 3; ++r) {
+      const QByteArray saved = read(sch + c.existing).mid(r * ScheduleRow::kSize, ScheduleRow::kSize);
+      ASSERT_EQ(saved.size(), ScheduleRow::kSize);
+      const ScheduleRow row = ScheduleRow::fromBytes(reinterpret_cast<const uint8_t*>(saved.constData()));
+      EXPECT_EQ(row.ContentKind, rows[r].first);
+      EXPECT_EQ(row.contentNameText(), rows[r].second);
+    }
+    testenv::TakeShownBoxes();
   }
 
   // No file there: the new schedule is saved as Default.sch, as before.
@@ -199,6 +229,18 @@ TEST_F(BoardSizeDialogTest, TheNewScheduleIsNotWrittenOverAnExistingFile) {
   d.cbProgram->setChecked(true);
   d.BtnSignSize->click();
   EXPECT_EQ(read(sch + "Default.sch").size(), ScheduleRow::kSize);
+  EXPECT_EQ(form().Schedule.CurrentScheduleFile, sch + "Default.sch");
+  EXPECT_EQ(form().StringGrid->rowCount(), 2);
+
+  // An empty file is no schedule to show: the new one stays, unsaved, as before.
+  write(sch + "Default.sch", QByteArray());
+  open();
+  setSize(10, 3, 1);
+  dialog_->cbProgram->setChecked(true);
+  dialog_->BtnSignSize->click();
+  EXPECT_EQ(read(sch + "Default.sch"), QByteArray());
+  EXPECT_EQ(form().StringGrid->rowCount(), 2);
+  EXPECT_EQ(form().Run.ScheduleSaved, 0);
 }
 
 TEST_F(BoardSizeDialogTest, GroupBoardsGetTheirOwnRecordedSizes) {
