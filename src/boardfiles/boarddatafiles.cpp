@@ -329,6 +329,7 @@ bool BoardDataBuild::Run(const QString& schedulePath) {
 }  // namespace
 
 bool TFormMain::MakeBoardDataFiles(const QString& path) {
+  BoardFiles.PictureFaultShown = false;
   try {
     return BoardDataBuild(*this).Run(path);
   } catch (const std::exception& e) {

@@ -101,6 +101,7 @@ void TFormTotSetup::BSchSendClick() {
   // 3. A rebuild that fails or breaks off sends nothing. The builder would build the rows in
   // memory for a file it cannot read: a missing file is a failure here.
   bool built = false;
+  f.BoardFiles.PictureFaultShown = false;
   try {
     built = QFileInfo(path).isFile() && f.MakeBoardDataFiles(path);
   } catch (const std::exception&) {
@@ -109,7 +110,8 @@ void TFormTotSetup::BSchSendClick() {
   const QString name = FileNames::NamePart(path);
   if (!built) {
     end.Finish();
-    ShowNotice(name + Text("Message32"));
+    // A picture that could not be used has had its own box, which names it and says why.
+    if (!f.BoardFiles.PictureFaultShown) ShowNotice(name + Text("Message32"));
     return;
   }
 

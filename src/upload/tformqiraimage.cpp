@@ -109,7 +109,8 @@ void TFormQIRAImage::BtnSendClick() {
     built = false;  // a rebuild that broke off is never sent
   }
   if (!built) {
-    ShowRefusal(f, FileNames::NamePart(path) + f.LangText("Message32"));
+    // A picture that could not be used has had its own box, which names it and says why.
+    if (!f.BoardFiles.PictureFaultShown) ShowRefusal(f, FileNames::NamePart(path) + f.LangText("Message32"));
     return;
   }
   // Refused before any board is stopped (the block frame file is sent from here).

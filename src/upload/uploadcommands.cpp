@@ -200,7 +200,8 @@ bool UploadCommand::Rebuild(const QString& path) {
   }
   if (built) return true;
   busy_.Restore();
-  ShowNotice(FileNames::NamePart(path) + text("Message32"));
+  // A picture that could not be used has had its own box, which names it and says why.
+  if (!f_.BoardFiles.PictureFaultShown) ShowNotice(FileNames::NamePart(path) + text("Message32"));
   return false;
 }
 

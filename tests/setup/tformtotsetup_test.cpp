@@ -72,8 +72,9 @@ class HubTest : public HubTestBase {
     return out;
   }
 
-  // A schedule file in Data/Sch: pictures without files, and an animation row when asked.
-  QString writeSchedule(const QString& name, int pictures, bool animation) {
+  // A schedule file in Data/Sch: picture rows (without a file unless named), and an animation row
+  // when asked.
+  QString writeSchedule(const QString& name, int pictures, bool animation, const QByteArray& picture = {}) {
     auto& s = form().Schedule;
     s.ScheduleRowCount = 0;
     auto add = [&](int kind, const QByteArray& content) {
@@ -92,7 +93,7 @@ class HubTest : public HubTestBase {
       writeFile("Data/Video/a.ovl", bytes);
       add(4, "a.ovl");
     }
-    for (int i = 0; i < pictures; ++i) add(3, QByteArray());
+    for (int i = 0; i < pictures; ++i) add(3, picture);
     QByteArray file;
     for (int i = 0; i < s.ScheduleRowCount; ++i) file += s.ScheduleTable[size_t(i)].toBytes();
     writeFile("Data/Sch/" + name, file);
@@ -525,6 +526,18 @@ TEST_F(HubTest, DisplayListsAndUnbuildableSchedulesAreRefused) {
   ASSERT_EQ(boxes.size(), 1u);
   EXPECT_EQ(boxes[0].text, "\r\nCan't transfer Reservation Schedule.\r\n");
   EXPECT_EQ(boxes[0].lineCount, 5);
+
+  // A picture that is there but cannot be read: its own box, which says why, and no
+  // "Can't save file." after it; nothing sent.
+  writeFile("Data/Image/cut.jpg", "just some text");
+  hub.eSchPath->setText(writeSchedule("Cut.sch", 1, false, "cut.jpg"));
+  testenv::QueueAnswer(MessageYes);
+  hub.BSchSend->click();
+  boxes = testenv::TakeShownBoxes();
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0].text, "\r\ncut.jpg Can't read file.\r\n");
+  EXPECT_EQ(boards_[0]->connectionCount(), 0);
+  expectRestored(hub);
 
   // A schedule that does not load: the Message32 box, nothing sent, nothing named.
   hub.eSchPath->setText(path("Data/Sch/Missing.sch"));

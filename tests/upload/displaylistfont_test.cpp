@@ -294,6 +294,24 @@ TEST_F(DisplayListTest, AListThatIsMissingOrCannotBeReadSendsNothing) {
   }
 }
 
+// A picture of the list that is there but cannot be read has its own box, which names it and
+// says why; the send adds no "Can't save file." after it and sends nothing.
+TEST_F(DisplayListTest, APictureThatCannotBeReadHasItsOwnBoxAlone) {
+  writeFile("Data/Image/cut.jpg", "just some text");
+  addRow(3, "cut.jpg");
+  writeFile("Data/Sch/BlockImg.ov1", form().Schedule.ScheduleTable[0].toBytes());
+  form().Settings.Main.BlockImageFileName[0] = "BlockImg.ov1";
+  TFormQIRAImage dialog(form(), &form());
+  testenv::QueueAnswer(MessageYes);
+  dialog.BtnSendClick();
+  const auto boxes = testenv::TakeShownBoxes();
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0].text, "\r\ncut.jpg Can't read file.\r\n");
+  EXPECT_TRUE(board_->frames().empty());
+  EXPECT_EQ(board_->connectionCount(), 0);
+  EXPECT_TRUE(dialog.isEnabled() && dialog.BtnSend->isEnabled());
+}
+
 class FontTest : public UploadTest {
  protected:
   QByteArray font(const QString& name, int dataBytes, char fill) {

@@ -219,6 +219,27 @@ TEST_F(CommandTest, AFailedRebuildIsReportedAndNothingIsSent) {
   expectRestored();
 }
 
+// A picture that is there but cannot be read has its own box, which names it and says why. The
+// schedule was saved, so neither upload adds "Can't save file." after it; nothing is sent.
+TEST_F(CommandTest, APictureThatCannotBeReadHasItsOwnBoxAlone) {
+  writeFile("Data/Image/cut.jpg", "just some text");
+  addAnimation("a.ovl", 1500);
+  addRow(4, "a.ovl");
+  addRow(3, "cut.jpg");
+  saveScheduleFile();
+  for (QToolButton* button : {form().SpeedButtonSchTransfer, form().SpeedButtonFileTransfer}) {
+    SCOPED_TRACE(button->objectName().toStdString());
+    testenv::QueueAnswer(MessageYes);
+    button->show();
+    button->click();
+    const auto boxes = testenv::TakeShownBoxes();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].text, "\r\ncut.jpg Can't read file.\r\n");
+    EXPECT_TRUE(board_->frames().empty());
+    expectRestored();
+  }
+}
+
 TEST_F(CommandTest, AnimationUploadAsksWhatToResendAndKeepsTheLinkOpen) {
   addAnimation("a.ovl", 1500);
   addRow(4, "a.ovl");
