@@ -30,6 +30,12 @@ constexpr long kMaxDecoderMemory = static_cast<long>(PictureSize::MaxPixels) * 4
 // bytes), so an arithmetic-coded file is held only to the picture limit and the decoder's
 // memory cap.
 constexpr qint64 kMaxPixelsPerByte = 1024;
+// Every scan of a multi-scan file costs a pass over every block of the picture, whatever its
+// length: a scan cut short is filled in by the decoder. Libjpeg's own progressive script writes
+// 10 scans for a colour photo and at most 60 (for the most components a file may have), and
+// ordinary encoders stay near that; a file with more scans than this was made to cost a long
+// decode, and is refused as damaged as soon as its next scan begins.
+constexpr int kMaxScans = 100;
 // The byte order of a QImage::Format_RGB32 pixel in memory.
 constexpr J_COLOR_SPACE kRgb32Space = Q_BYTE_ORDER == Q_LITTLE_ENDIAN ? JCS_EXT_BGRA : JCS_EXT_ARGB;
 
@@ -46,6 +52,14 @@ struct ErrorManager {
 }
 
 void onMessage(j_common_ptr, int) {}  // warnings of damaged but readable files stay quiet
+
+// Called as the decoder takes in the file, between rows of each scan.
+void onProgress(j_common_ptr info) {
+  if (reinterpret_cast<j_decompress_ptr>(info)->input_scan_number <= kMaxScans) return;
+  auto* manager = reinterpret_cast<ErrorManager*>(info->err);
+  std::snprintf(manager->message, sizeof manager->message, "JPEG file has more than %d scans", kMaxScans);
+  std::longjmp(manager->jump, 1);
+}
 
 // What to decode: bytes in memory or an open file, read from its start.
 struct Request {
@@ -74,6 +88,8 @@ bool decodeInto(const Request& request, Outcome* out) {
   errors.pub.error_exit = onError;
   errors.pub.emit_message = onMessage;
   errors.message[0] = '\0';
+  jpeg_progress_mgr progress{};
+  progress.progress_monitor = onProgress;
   if (setjmp(errors.jump)) {
     std::snprintf(out->reason, sizeof out->reason, "%s", errors.message);
     out->kind = PictureFault::Damaged;
@@ -86,6 +102,7 @@ bool decodeInto(const Request& request, Outcome* out) {
   else
     jpeg_mem_src(&info, request.data, static_cast<unsigned long>(request.size));
   info.mem->max_memory_to_use = kMaxDecoderMemory;
+  info.progress = &progress;
   jpeg_read_header(&info, TRUE);
   out->declared = QSize(static_cast<int>(info.image_width), static_cast<int>(info.image_height));
   if (!PictureSize::Fits(info.image_width, info.image_height)) {

@@ -2,9 +2,10 @@
 // JPEG pictures (.jpg), decoded through libjpeg. Each decode is self-contained: there is no
 // decoder object to keep between pictures. The size rule (platform/picturesize.h) is checked
 // from the header, and so is the declared size against the length of a Huffman-coded file (an
-// arithmetic-coded one can be far denser); a part of a picture is decoded row by row down to
-// its last row and no further, so it costs the memory of the part (and, for a progressive
-// file, the decoder's coefficients).
+// arithmetic-coded one can be far denser); a file of more scans than any encoder writes is
+// refused as damaged before they cost a pass each. A part of a picture is decoded row by row
+// down to its last row and no further, so it costs the memory of the part (and, for a
+// progressive file, the decoder's coefficients).
 #include <QByteArray>
 #include <QImage>
 #include <QSize>

@@ -1,6 +1,5 @@
 // The preview's loaders of animation, picture and text-image items.
 #include <QFileInfo>
-#include <QImageReader>
 #include <QPainter>
 #include <QTextDocument>
 
@@ -216,10 +215,8 @@ void TFormPreview::LoadTextImageItem(uint8_t start) {
     PageEdit->setParent(this);
   } else {
     // The bitmap is read where it lies; nothing is copied or deleted.
-    QImageReader reader(bitmapPath);
-    reader.setDecideFormatFromContent(true);
-    QImage picture = reader.read();
-    StageImage = picture.isNull() ? QImage(1, 1, QImage::Format_RGB32) : picture.convertToFormat(QImage::Format_RGB32);
+    const QImage picture = ReadTextImageBitmap(bitmapPath);
+    StageImage = picture.isNull() ? QImage(1, 1, QImage::Format_RGB32) : picture;
     if (picture.isNull()) StageImage.fill(Qt::black);
     PadStageToBoard();
     QuantiseStage(0);

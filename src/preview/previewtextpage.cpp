@@ -3,7 +3,6 @@
 // the page in play, its clock and date fields drawn at the time the page is made, and turned
 // into LEDs on the stage.
 #include <QFileInfo>
-#include <QImageReader>
 #include <QPainter>
 #include <algorithm>
 #include <limits>
@@ -54,18 +53,14 @@ void TFormPreview::TextImagePageStep() {
   const QString name = FileNames::ChangeExtension(ContentFile, QStringLiteral(".bzp"));
   const QString path = dirs.AppDir + dirs.TextDir + QLatin1Char('/') + name;
   QImage picture;
-  if (FileNames::IsBareName(name) && QFileInfo(path).isFile()) {
-    QImageReader reader(path);
-    reader.setDecideFormatFromContent(true);
-    picture = reader.read();
-  }
+  if (FileNames::IsBareName(name) && QFileInfo(path).isFile()) picture = ReadTextImageBitmap(path);
   if (picture.isNull()) {
     ZoneProgress[0] = 1;
     StopTimers();
     ReplayArmed = 1;
     return;
   }
-  StageImage = picture.convertToFormat(QImage::Format_RGB32);
+  StageImage = picture;
   PadStageToBoard();
 
   // The page into place; extents in LEDs.

@@ -2,13 +2,13 @@
 // date, D-Day and sensor fields of one information-text layout written over it, and the
 // analog clock drawn from a hand animation.
 #include <QFileInfo>
-#include <QImageReader>
 #include <QPainter>
 #include <algorithm>
 #include <limits>
 #include <vector>
 
 #include "boardfiles/bitplanes.h"
+#include "platform/bitmapfile.h"
 #include "preview/animationfile.h"
 #include "preview/ledpainter.h"
 #include "preview/previewtimer.h"
@@ -192,15 +192,9 @@ QString BackgroundFileOf(const QString& itemName, std::span<const QString> kindN
   return dash < 0 ? QString() : itemName.mid(dash + 1);
 }
 
-// A text image's bitmap, whole.
-QImage ReadTextImageBitmap(const QString& path) {
-  QImageReader reader(path);
-  reader.setDecideFormatFromContent(true);
-  const QImage picture = reader.read();
-  return picture.isNull() ? picture : picture.convertToFormat(QImage::Format_RGB32);
-}
-
 }  // namespace
+
+QImage TFormPreview::ReadTextImageBitmap(const QString& path) { return BitmapFile::load(path).value_or(QImage()); }
 
 bool TFormPreview::ReadLayoutKind(const QString& bitmapPath, int32_t& screenKind, int32_t& sideWidth) {
   const auto layout = ReadTextImageLayout(FileNames::ChangeExtension(bitmapPath, QStringLiteral(".rbc")));

@@ -162,6 +162,10 @@ class TFormPreview : public QWidget {
   // The screen kind and side width of a text image, from the first 128 bytes of the layout file
   // beside its bitmap; false when the layout file cannot be read.
   static bool ReadLayoutKind(const QString& bitmapPath, int32_t& screenKind, int32_t& sideWidth);
+  // A text image's bitmap (".bzp"), whole, as QImage::Format_RGB32: read as the Windows bitmap
+  // the program writes, as the board data files read it, whatever else the file may hold; null
+  // when it is missing or is no such bitmap.
+  static QImage ReadTextImageBitmap(const QString& path);
   // The zones of a row of two or three panes: the side panes (the lower zone of a split
   // screen) beside the main zone, their transitions reset. s: screen pixels per LED.
   void SetUpPaneZones(int s);

@@ -369,6 +369,10 @@ TEST_F(BoardDataFilesTest, PicturesThatAreNotThereOrDoNotDecodeAreNeverPassedOve
   form->Lang.FileTypeNames[25] = "Measure01";
   writeFile("Data/Image/bad.bmp", "not a bitmap");
   writeFile("Data/Image/short.bmp", picturefixtures::Bitmap24Header(96, 32));
+  // A progressive picture of 4000 scans, each but the first a short copy of the first.
+  const auto grey = [](int, QRgb* row) { std::fill_n(row, 512, qRgb(90, 90, 90)); };
+  ASSERT_TRUE(picturewriter::WriteJpeg(path("Data/Image/scans.jpg"), 512, 512, grey, {.grey = true, .dcOnly = true}));
+  writeFile("Data/Image/scans.jpg", picturewriter::WithCopiesOfFirstScan(readFile("Data/Image/scans.jpg"), 3999));
   writeFile("Data/Image/huge.bmp", picturefixtures::Bitmap24Header(9000, 8000));
   writeFile("Data/Image/huge.jpg", picturefixtures::CmykJpegHeader(8001, 8000));
   writeFile("Data/Image/wide.bmp", picturefixtures::Bitmap24Header(70000, 1));
@@ -393,6 +397,7 @@ TEST_F(BoardDataFilesTest, PicturesThatAreNotThereOrDoNotDecodeAreNeverPassedOve
       {3, "bad.bmp", "", "\r\nbad.bmp Can't read file.\r\n"},
       {7, "bad.bmp", "", "\r\nbad.bmp Can't read file.\r\n"},
       {3, "short.bmp", "", "\r\nshort.bmp Can't read file.\r\n"},
+      {25, "Measure01-scans.jpg", "", "\r\nscans.jpg Can't read file.\r\n"},
       // There but over the picture limit: its size and the limit.
       {3, "huge.bmp", "", "\r\nhuge.bmp: the picture is 9000 x 8000 pixels." + limit},
       {3, "huge.jpg", "", "\r\nhuge.jpg: the picture is 8001 x 8000 pixels." + limit},

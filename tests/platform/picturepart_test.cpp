@@ -105,8 +105,12 @@ TEST_F(PicturePartTest, JpegPartsHoldTheWholePicturesPixels) {
       {"progressive", {.progressive = true}},
       {"grey", {.grey = true}},
       {"CMYK", {.hSample = 1, .vSample = 1, .cmyk = true}},
+      {"CMYK progressive (18 scans)", {.hSample = 1, .vSample = 1, .progressive = true, .cmyk = true}},
+      {"grey progressive", {.progressive = true, .grey = true}},
       {"arithmetic-coded", {.arithmetic = true}},
       {"arithmetic-coded progressive", {.progressive = true, .arithmetic = true}},
+      {"arithmetic-coded CMYK progressive",
+       {.hSample = 1, .vSample = 1, .progressive = true, .cmyk = true, .arithmetic = true}},
   };
   const auto fill = [](int y, QRgb* row) {
     for (int x = 0; x < 203; ++x) row[x] = NoisePixel(x / 3, y / 3);
@@ -165,6 +169,57 @@ TEST_F(PicturePartTest, FlatArithmeticCodedPicturesAreRead) {
     EXPECT_FALSE(PictureRead::Part(path("huffman.jpg"), QSize(96, 32), &fault));
     EXPECT_EQ(fault.kind, PictureFault::Damaged);
     EXPECT_TRUE(fault.reason.contains("shorter than its")) << fault.reason.toStdString();
+  }
+}
+
+// Every scan costs a pass over the whole picture, however short it is: a file of more scans than
+// any encoder writes is refused as damaged wherever a JPEG is decoded (the board's part, the
+// whole picture from bytes and from a file), and a file of as many scans as the bound is read.
+TEST_F(PicturePartTest, FilesOfMoreScansThanAnyEncoderWritesAreDamaged) {
+  using picturewriter::JpegOptions;
+  const struct {
+    const char* what;
+    JpegOptions options;
+  } codings[] = {
+      {"Huffman-coded grey", {.grey = true, .dcOnly = true}},
+      {"arithmetic-coded colour", {.arithmetic = true, .dcOnly = true}},
+  };
+  const auto fill = [](int y, QRgb* row) {
+    for (int x = 0; x < 256; ++x) row[x] = NoisePixel(x / 8, y / 8);
+  };
+  for (const auto& coding : codings) {
+    ASSERT_TRUE(picturewriter::WriteJpeg(path("one.jpg"), 256, 128, fill, coding.options));
+    const QByteArray one = readFile("one.jpg");
+    for (const int scans : {2, 100, 101, 4000}) {
+      SCOPED_TRACE(testing::Message() << coding.what << ", " << scans << " scans");
+      const QByteArray bytes = picturewriter::WithCopiesOfFirstScan(one, scans - 1);
+      ASSERT_FALSE(bytes.isEmpty());
+      ASSERT_EQ(bytes.count(QByteArray("\xFF\xDA", 2)), scans);
+      writeFile("scans.jpg", bytes);
+      const bool read = scans <= 100;
+
+      PictureFault partFault, bytesFault;
+      const std::optional<QImage> part = PictureRead::Part(path("scans.jpg"), QSize(96, 32), &partFault);
+      const std::optional<QImage> whole = JpegFile::decodePart(bytes, PictureSize::Whole, &bytesFault);
+      QString loadError;
+      const std::optional<QImage> loaded = JpegFile::load(path("scans.jpg"), &loadError);
+      EXPECT_EQ(bool(part), read) << partFault.reason.toStdString();
+      EXPECT_EQ(bool(whole), read) << bytesFault.reason.toStdString();
+      EXPECT_EQ(bool(loaded), read) << loadError.toStdString();
+      if (read) {
+        EXPECT_EQ(part->size(), QSize(96, 32));
+        EXPECT_EQ(whole->size(), QSize(256, 128));
+        EXPECT_EQ(loaded->size(), QSize(256, 128));
+        continue;
+      }
+      for (const PictureFault& fault : {partFault, bytesFault}) {
+        EXPECT_EQ(fault.kind, PictureFault::Damaged);
+        EXPECT_EQ(fault.reason, "JPEG file has more than 100 scans");
+      }
+      EXPECT_TRUE(loadError.endsWith("JPEG file has more than 100 scans")) << loadError.toStdString();
+      // The header alone still tells the picture's size.
+      EXPECT_EQ(PictureRead::Size(path("scans.jpg")), QSize(256, 128));
+    }
   }
 }
 

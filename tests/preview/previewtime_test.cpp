@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -16,6 +17,7 @@
 #include "schedule/schedulefile.h"
 #include "shell/messagemap.h"
 #include "shell/tformmain.h"
+#include "support/picturewriter.h"
 #include "previewfixture.h"
 
 namespace {
@@ -381,6 +383,42 @@ TEST_F(TimeItemTest, ShortLayoutsAndUndecodableBitmaps) {
   preview_->ShowItem(0, 0, 0);
   start(row(21, "Info.02-junk.bzp", 1));
   EXPECT_FALSE(preview_->ImageTimer->enabled());
+}
+
+// A text image's bitmap is read as the Windows bitmap the program writes, never as whatever
+// picture the file holds: a JPEG or PNG placed there plays as a bitmap that does not decode, on
+// the first page and on every later one.
+TEST_F(TimeItemTest, TextImageBitmapsAreReadOnlyAsBitmaps) {
+  const auto green = [](int, QRgb* row) { std::fill_n(row, 3 * 96, qRgb(0, 255, 0)); };
+  ASSERT_TRUE(picturewriter::WriteJpeg(path("Data/Text/green.jpg"), 3 * 96, 32, green));
+  QImage png(3 * 96, 32, QImage::Format_RGB32);
+  png.fill(Qt::green);
+  ASSERT_TRUE(png.save(path("Data/Text/green.png"), "PNG"));
+  for (const char* format : {"jpg", "png"}) {
+    SCOPED_TRACE(format);
+    const QByteArray other = readFile(QString("Data/Text/green.") + format);
+    writeFile("Data/Text/other.bzp", other);
+    writeFile("Data/Text/other.rbc", QByteArray(128, '\0'));
+    // A text image plays black; a time item does not start.
+    preview_->ShowItem(0, 0, 0);
+    start(row(0, "other.bzp", 1));
+    EXPECT_TRUE(preview_->ImageTimer->enabled());
+    EXPECT_EQ(led(10, 5), kBlack);
+    preview_->ShowItem(0, 0, 0);
+    start(row(21, "Info.02-other.bzp", 1));
+    EXPECT_FALSE(preview_->ImageTimer->enabled());
+
+    // A later page: the item stops on the page it shows, as for a bitmap that has gone.
+    preview_->ShowItem(0, 0, 0);
+    textImage("turn", {Qt::red, Qt::red, Qt::red});
+    start(row(0, "turn.bzp", 0, 3));
+    ASSERT_EQ(led(10, 10), kLedRed);
+    writeFile("Data/Text/turn.bzp", other);
+    clock_->Advance(20000);
+    EXPECT_FALSE(preview_->ImageTimer->enabled());
+    EXPECT_EQ(preview_->ReplayArmed, 1);
+    EXPECT_EQ(led(10, 10), kLedRed);
+  }
 }
 
 // The times of the stage's colour changes at LED (x, y), and of the reports.

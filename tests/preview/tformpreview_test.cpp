@@ -171,12 +171,18 @@ TEST_F(PreviewTest, PicturesAreReadAsTheBoardDataFilesReadThem) {
   QImage png(100, 20, QImage::Format_RGB32);
   png.fill(Qt::red);
   ASSERT_TRUE(png.save(folder + "png.bmp", "PNG"));
+  // A progressive picture of 4000 scans, each but the first a short copy of the first.
+  const auto redRow = [](int, QRgb* row) { std::fill(row, row + 100, qRgb(255, 0, 0)); };
+  ASSERT_TRUE(picturewriter::WriteJpeg(folder + "scans.jpg", 100, 20, redRow, {.arithmetic = true, .dcOnly = true}));
+  writeFile(main_->Folders.ImageDir + "/scans.jpg",
+            picturewriter::WithCopiesOfFirstScan(readFile(main_->Folders.ImageDir + "/scans.jpg"), 3999));
   const struct {
     const char* name;
     QString logged;
   } cases[] = {
       {"wide.bmp", "wide.bmp: the picture is 65536 x 20 pixels. A picture may have at most 64 million pixels, 65535 a side."},
       {"png.bmp", "png.bmp Can't read file."},
+      {"scans.jpg", "scans.jpg Can't read file."},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QtEndian>
 
+#include <algorithm>
 #include <cstdio>
 #include <vector>
 
@@ -63,6 +64,13 @@ bool WriteJpeg(const QString& path, int width, int height, const RowFill& fill, 
     info.comp_info[0].v_samp_factor = options.vSample;
   }
   if (options.progressive) jpeg_simple_progression(&info);
+  // One scan of the DC coefficients of the file's 1, 3 or 4 components.
+  static const jpeg_scan_info dcScans[3] = {
+      {1, {0}, 0, 0, 0, 0}, {3, {0, 1, 2}, 0, 0, 0, 0}, {4, {0, 1, 2, 3}, 0, 0, 0, 0}};
+  if (options.dcOnly) {
+    info.scan_info = &dcScans[options.grey ? 0 : options.cmyk ? 2 : 1];
+    info.num_scans = 1;
+  }
   info.arith_code = options.arithmetic ? TRUE : FALSE;
   jpeg_start_compress(&info, TRUE);
   std::vector<QRgb> row(static_cast<size_t>(width));
@@ -90,6 +98,36 @@ bool WriteJpeg(const QString& path, int width, int height, const RowFill& fill, 
   jpeg_finish_compress(&info);
   jpeg_destroy_compress(&info);
   return std::fclose(out) == 0;
+}
+
+QByteArray WithCopiesOfFirstScan(const QByteArray& jpeg, int copies) {
+  const auto byteAt = [&jpeg](qsizetype at) { return static_cast<unsigned char>(jpeg.at(at)); };
+  const qsizetype end = jpeg.lastIndexOf(QByteArray("\xFF\xD9", 2));
+  // The marker segments up to the first scan's header.
+  for (qsizetype at = 2; end > 0 && at + 4 <= end && byteAt(at) == 0xFF;) {
+    const qsizetype length = byteAt(at + 2) << 8 | byteAt(at + 3);
+    if (byteAt(at + 1) != 0xDA) {
+      at += 2 + length;
+      continue;
+    }
+    QByteArray scan = jpeg.mid(at, 2 + length);
+    for (qsizetype data = at + 2 + length; data < end && data < at + 4 + length && byteAt(data) != 0xFF; ++data)
+      scan += jpeg.at(data);
+    return jpeg.left(end) + scan.repeated(copies) + jpeg.mid(end);
+  }
+  return {};
+}
+
+QByteArray PaddedWithComments(const QByteArray& jpeg, qint64 size) {
+  QByteArray comments;
+  while (jpeg.size() + comments.size() < size) {
+    const qint64 text = std::min<qint64>(65533, std::max<qint64>(1, size - jpeg.size() - comments.size() - 4));
+    comments += QByteArray("\xFF\xFE", 2);
+    comments += char((text + 2) >> 8);
+    comments += char((text + 2) & 0xFF);
+    comments += QByteArray(text, 'x');
+  }
+  return jpeg.left(2) + comments + jpeg.mid(2);
 }
 
 }  // namespace picturewriter

@@ -1,0 +1,129 @@
+// The board data files of a 6 x 2 board built from a grey 8000 x 8000 progressive JPEG, in a
+// temporary program folder: the picture as one scan of its DC coefficients, and the same picture
+// with 3999 more scans, each a short copy of the first (the decoder fills in what they lack).
+// The first builds; the second is refused as damaged, and the time it takes to say so is the
+// figure to compare with the first. Both codings: arithmetic, and Huffman padded with comments
+// past the bound on the pixels a Huffman-coded file's length allows.
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <memory>
+
+#include "lang/langslots.h"
+#include "schedule/schedulefile.h"
+#include "shell/messageform.h"
+#include "shell/tformmain.h"
+#include "support/picturewriter.h"
+
+namespace {
+
+constexpr int kSide = 8000;
+constexpr int kManyScans = 4000;
+
+QString NameOf(bool arithmetic, int scans) {
+  return QStringLiteral("%1-%2.jpg").arg(arithmetic ? "arithmetic" : "huffman").arg(scans);
+}
+
+// The program folder with the four pictures, made once for every benchmark.
+class ScansFolder {
+ public:
+  ScansFolder() {
+    qputenv("ORVELKAM_HOME", (dir_.path() + "/").toUtf8());
+    const QString images = dir_.path() + "/Data/Image/";
+    QDir().mkpath(images);
+    const auto grey = [](int, QRgb* row) { std::fill_n(row, kSide, qRgb(128, 128, 128)); };
+    ok_ = true;
+    for (const bool arithmetic : {true, false}) {
+      const QString one = images + NameOf(arithmetic, 1);
+      ok_ = ok_ && picturewriter::WriteJpeg(one, kSide, kSide, grey,
+                                            {.grey = true, .arithmetic = arithmetic, .dcOnly = true});
+      QFile file(one);
+      if (!ok_ || !file.open(QIODevice::ReadOnly)) {
+        ok_ = false;
+        return;
+      }
+      QByteArray bytes = file.readAll();
+      file.close();
+      if (!arithmetic) bytes = picturewriter::PaddedWithComments(bytes, qint64(kSide) * kSide / 1024 + 8192);
+      ok_ = ok_ && write(one, bytes) &&
+            write(images + NameOf(arithmetic, kManyScans), picturewriter::WithCopiesOfFirstScan(bytes, kManyScans - 1));
+    }
+  }
+  bool ok() const { return ok_; }
+  qint64 size(const QString& name) const { return QFileInfo(dir_.path() + "/Data/Image/" + name).size(); }
+
+ private:
+  static bool write(const QString& path, const QByteArray& bytes) {
+    QFile file(path);
+    return !bytes.isEmpty() && file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size();
+  }
+  QTemporaryDir dir_;
+  bool ok_ = false;
+};
+
+ScansFolder& Folder() {
+  static ScansFolder folder;
+  return folder;
+}
+
+// args: arithmetic (0 or 1), scans.
+void BM_BoardFilesFromScans(benchmark::State& state) {
+  if (!Folder().ok()) return state.SkipWithError("the pictures could not be written");
+  const bool arithmetic = state.range(0) != 0;
+  const int scans = int(state.range(1));
+  const QString name = NameOf(arithmetic, scans);
+  auto form = std::make_unique<TFormMain>();
+  form->Settings.Main.ModuleWidth = 6;
+  form->Settings.Main.ModuleHeight = 2;
+  form->Settings.Main.DivisionHeight = 1;
+  form->Settings.Main.PacketKind = 1;
+  form->Settings.Main.FormWidth = 2;
+  form->Settings.Main.Direct = 1;
+  form->Lang.LangTable[LangSlot::Message31] = "Can't read file.";
+  std::vector<ScheduleRow> rows(1);
+  rows[0].ContentKind = 3;
+  rows[0].setContentNameBytes(name.toLatin1());
+  rows[0].Zones[0] = {3, 5, 1, 20, 4};
+  const QString schedule = form->Folders.AppDir + form->Folders.SchDir + "/scans.sch";
+  WriteScheduleFile(schedule, rows);
+
+  QString box;
+  SetMessageBoxResponder([&box](const MessageBoxRequest& r) {
+    box = r.text;
+    return static_cast<int>(MessageYes);
+  });
+  const bool expected = scans <= 100;
+  for (auto _ : state) {
+    box.clear();
+    if (form->MakeBoardDataFiles(schedule) != expected)
+      return state.SkipWithError(expected ? "the build failed" : "the picture was not refused");
+  }
+  SetMessageBoxResponder(nullptr);
+  if (!expected && !box.contains(name + " Can't read file.")) return state.SkipWithError("no box named the picture");
+  state.counters["file_bytes"] = double(Folder().size(name));
+}
+BENCHMARK(BM_BoardFilesFromScans)
+    ->ArgNames({"arithmetic", "scans"})
+    ->Args({1, 1})
+    ->Args({1, kManyScans})
+    ->Args({0, 1})
+    ->Args({0, kManyScans})
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(2.0);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication app(argc, argv);
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}
