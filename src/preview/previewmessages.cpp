@@ -88,7 +88,8 @@ ScheduleRow PreviewRowOfGrid(TFormMain& form, int gridRow) {
     row.ContentKind = int8_t(k);
   } else {
     // The kind names of the language in use first, then the built-in ones: a row keeps the kind
-    // name of the language it was made in.
+    // name of the language it was made in. A message name is matched as the save matches it,
+    // without regard to letter case, so that the row plays as the kind the board gets.
     int kind = -1;
     qsizetype prefix = 0;
     const auto sets = ContentKindNameSets(names);
@@ -100,7 +101,7 @@ ScheduleRow PreviewRowOfGrid(TFormMain& form, int gridRow) {
         prefix = set[n].size() + 1;
       }
       for (int n = 50; n <= 99 && kind < 0 && size_t(n) < set.size(); ++n)
-        if (NamesMessageKind(name, set[n], s, Qt::CaseSensitive)) kind = n;
+        if (NamesMessageKind(name, set[n], s, Qt::CaseInsensitive)) kind = n;
     }
     if (kind >= 20 && kind <= 24) {
       row.ContentKind = int8_t(kind);

@@ -242,6 +242,46 @@ TEST_F(LanguageKindsTest, PicturesNamedLikeTheOtherLanguagesMessagesStayPictures
   }
 }
 
+// The preview plays every row as the kind the save stores and the board gets: the language in
+// use names a message kind at the start of the Contents Name in any letter case, a built-in
+// language's message name counts only alone.
+TEST_F(LanguageKindsTest, ThePreviewPlaysEveryRowAsTheSavedKind) {
+  const struct {
+    const char* language;
+    const char* content;
+    int kind;
+  } cases[] = {
+      {"english", "message12.bmp", 61},
+      {"english", "MESSAGE07.bmp", 56},
+      {"english", "Message05 sale.bmp", 54},
+      {"english", "일반문구03 배너.bmp", 3},
+      {"english", "p.bmp", 3},
+      {"korea", "Message05 sale.bmp", 3},
+      {"korea", "Message05", 54},
+      {"korea", "일반문구03 배너.bmp", 52},
+      {"korea", "p.bmp", 3},
+  };
+  for (const auto& c : cases) {
+    const QString content = QString::fromUtf8(c.content);
+    SCOPED_TRACE(testing::Message() << c.language << ": " << c.content);
+    useLanguage(c.language);
+    if (content.endsWith(".bmp")) {
+      QImage red(16, 16, QImage::Format_RGB32);
+      red.fill(Qt::red);
+      ASSERT_TRUE(red.save(path("Data/Image/" + content), "BMP"));
+    }
+    setRow(1, c.kind, content);
+    ASSERT_NO_FATAL_FAILURE(saveAs("kinds.sch"));
+    EXPECT_EQ(kindsOf(fileRows("kinds.sch")), std::vector<int>{c.kind});
+    EXPECT_EQ(PreviewRowOfGrid(form(), 1).ContentKind, c.kind);
+    // The board gets a picture's frame, and a message row none.
+    board_->clearFrames();
+    form().SpeedButtonSchTransfer->click();
+    EXPECT_EQ(uploadedClasses(), std::vector<int>{c.kind == 3 ? 0x00 : 0x40});
+    EXPECT_TRUE(testenv::TakeShownBoxes().empty());
+  }
+}
+
 // A row that no kind matches is named in a red line at the save and again at the upload, and
 // the board gets the other rows.
 TEST_F(LanguageKindsTest, ARowOfNoKindIsNamedAtTheSaveAndTheUpload) {
