@@ -14,7 +14,7 @@
 
 #include "platform/bitmapfile.h"
 #include "platform/jpegfile.h"
-#include "schedule/schedulefile.h"
+#include "pictureboard.h"
 #include "shell/tformmain.h"
 #include "support/picturewriter.h"
 
@@ -74,19 +74,9 @@ PhotoFolder& Folder() {
 
 void BuildFrom(benchmark::State& state, const char* picture) {
   if (!Folder().ok()) return state.SkipWithError("the photos could not be written");
-  auto form = std::make_unique<TFormMain>();
-  form->Settings.Main.ModuleWidth = kBoardWidth;
-  form->Settings.Main.ModuleHeight = kBoardHeight;
-  form->Settings.Main.DivisionHeight = 1;
-  form->Settings.Main.PacketKind = 1;
-  form->Settings.Main.FormWidth = 2;
-  form->Settings.Main.Direct = 1;
-  std::vector<ScheduleRow> rows(1);
-  rows[0].ContentKind = 3;
-  rows[0].setContentNameBytes(picture);
-  rows[0].Zones[0] = {3, 5, 1, 20, 4};
-  const QString schedule = form->Folders.AppDir + form->Folders.SchDir + "/photo.sch";
-  WriteScheduleFile(schedule, rows);
+  const benchboard::PictureBoard board = benchboard::MakePictureBoard(kBoardWidth, kBoardHeight, picture, "photo.sch");
+  TFormMain* form = board.form.get();
+  const QString& schedule = board.schedule;
 
   const double before = StatusKb("VmRSS:");
   ResetPeak();

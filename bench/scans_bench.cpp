@@ -16,7 +16,7 @@
 #include <memory>
 
 #include "lang/langslots.h"
-#include "schedule/schedulefile.h"
+#include "pictureboard.h"
 #include "shell/messageform.h"
 #include "shell/tformmain.h"
 #include "support/picturewriter.h"
@@ -78,20 +78,10 @@ void BM_BoardFilesFromScans(benchmark::State& state) {
   const bool arithmetic = state.range(0) != 0;
   const int scans = int(state.range(1));
   const QString name = NameOf(arithmetic, scans);
-  auto form = std::make_unique<TFormMain>();
-  form->Settings.Main.ModuleWidth = 6;
-  form->Settings.Main.ModuleHeight = 2;
-  form->Settings.Main.DivisionHeight = 1;
-  form->Settings.Main.PacketKind = 1;
-  form->Settings.Main.FormWidth = 2;
-  form->Settings.Main.Direct = 1;
+  const benchboard::PictureBoard board = benchboard::MakePictureBoard(6, 2, name.toLatin1(), "scans.sch");
+  TFormMain* form = board.form.get();
+  const QString& schedule = board.schedule;
   form->Lang.LangTable[LangSlot::Message31] = "Can't read file.";
-  std::vector<ScheduleRow> rows(1);
-  rows[0].ContentKind = 3;
-  rows[0].setContentNameBytes(name.toLatin1());
-  rows[0].Zones[0] = {3, 5, 1, 20, 4};
-  const QString schedule = form->Folders.AppDir + form->Folders.SchDir + "/scans.sch";
-  WriteScheduleFile(schedule, rows);
 
   QString box;
   SetMessageBoxResponder([&box](const MessageBoxRequest& r) {
