@@ -53,7 +53,8 @@ struct ErrorManager {
 
 void onMessage(j_common_ptr, int) {}  // warnings of damaged but readable files stay quiet
 
-// Called as the decoder takes in the file, between rows of each scan.
+// Called by the decoder as it goes: between the rows of each scan it takes in (a multi-scan file
+// is taken in whole before the first row comes out), and between the rows it gives out.
 void onProgress(j_common_ptr info) {
   if (reinterpret_cast<j_decompress_ptr>(info)->input_scan_number <= kMaxScans) return;
   auto* manager = reinterpret_cast<ErrorManager*>(info->err);
