@@ -80,7 +80,7 @@ void BM_UploadOverSerialLine(benchmark::State& state) {
     tick.start(5);
     QElapsedTimer run;
     run.start();
-    const UploadResult r = SendBoardDataFiles(*form, false, 1, 0, 0);
+    const UploadResult r = SendBoardDataFiles(*form, false, 1, 0, 0, "Bench.sch");
     elapsedMs = run.nsecsElapsed() / 1e6;
     tick.stop();
     wireMs = board.lineBusyMs() - busyBefore;

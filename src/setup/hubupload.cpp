@@ -160,7 +160,7 @@ void TFormTotSetup::BSchSendClick() {
       }
       const bool tcp = t.linkKind != BoardRecord::LinkSerial;
       SendDisplayRun(f, tcp, t.address, 2, prefix);
-      const UploadResult result = SendBoardDataFiles(f, tcp, t.address, 0, t.boardIndex);
+      const UploadResult result = SendBoardDataFiles(f, tcp, t.address, 0, t.boardIndex, name);
       cancelled = result.outcome == UploadOutcome::Cancelled;
       if (t.linkKind != BoardRecord::LinkCdma) StartDisplay(f, tcp, t.address, prefix);
     }
@@ -183,11 +183,11 @@ void TFormTotSetup::BSchSendClick() {
   if (!f.CdmaMode()) {
     // A board that would not stop (no answer, or a refusal) gets nothing more.
     if (!SendDisplayRun(f, tcp, address, 2, QString())) {
-      LogUploadResult(f, QString(), Text("Message43") + " (" + name + ") ", UploadResult{UploadOutcome::Failed});
+      LogUploadResult(f, QString(), UploadSummaryHead(f, name), UploadResult{UploadOutcome::Failed});
       return;
     }
     f.Link.WaitReply(30);
   }
-  SendBoardDataFiles(f, tcp, address, 0, 0);
+  SendBoardDataFiles(f, tcp, address, 0, 0, name);
   StartDisplay(f, tcp, address, QString());
 }

@@ -250,13 +250,13 @@ void UploadCommand::ServeTargets(const QString& scheduleName) {
     if (!cdma) {
       if (!DisplayRun(tcp, t.address, 2, QString())) {
         // A board that would not stop gets nothing more; its link is closed.
-        LogUploadResult(f_, QString(), UploadSummaryHead(f_), UploadResult{UploadOutcome::Failed});
+        LogUploadResult(f_, QString(), UploadSummaryHead(f_, scheduleName), UploadResult{UploadOutcome::Failed});
         f_.CloseLink(tcp);
         return;
       }
       f_.Link.WaitReply(30);
     }
-    SendBoardDataFiles(f_, tcp, t.address, flag, 0);
+    SendBoardDataFiles(f_, tcp, t.address, flag, 0, scheduleName);
     StartDisplayAfter(tcp, t.address, !cdma, QString());
     if (closeEach) f_.CloseLink(tcp);
     return;
@@ -279,7 +279,7 @@ void UploadCommand::ServeTargets(const QString& scheduleName) {
     }
     const bool tcp = t.linkKind != 0;
     DisplayRun(tcp, t.address, 2, prefix);
-    SendBoardDataFiles(f_, tcp, t.address, flag, t.boardIndex);
+    SendBoardDataFiles(f_, tcp, t.address, flag, t.boardIndex, scheduleName);
     const bool cancelled = StartDisplayAfter(tcp, t.address, t.linkKind != BoardRecord::LinkCdma, prefix);
     if (kind_ == UploadKind::Schedule && t.boardIndex >= 0) {
       BoardRecord& record = f_.BoardTable[size_t(t.boardIndex)];

@@ -167,8 +167,8 @@ bool SendDisplayRun(TFormMain& f, bool tcp, uint8_t address, uint8_t param, cons
   return ok;
 }
 
-QString UploadSummaryHead(const TFormMain& form) {
-  return form.LangText("Message43") + " (" + FileNames::NamePart(form.Settings.Main.LastSchName) + ") ";
+QString UploadSummaryHead(const TFormMain& form, const QString& scheduleName) {
+  return form.LangText("Message43") + " (" + scheduleName + ") ";
 }
 
 namespace {
@@ -426,13 +426,14 @@ UploadOutcome UploadRun::Run() {
 
 }  // namespace
 
-UploadResult SendBoardDataFiles(TFormMain& form, bool isTcp, uint8_t address, int /*flag*/, int boardIndex) {
+UploadResult SendBoardDataFiles(TFormMain& form, bool isTcp, uint8_t address, int /*flag*/, int boardIndex,
+                                const QString& scheduleName) {
   UploadRun run(form, isTcp, address, boardIndex);
   UploadResult result;
   result.outcome = run.Run();
   result.confirmed = run.confirmed();
 
-  LogUploadResult(form, BoardPrefixOf(form, boardIndex), UploadSummaryHead(form), result);
+  LogUploadResult(form, BoardPrefixOf(form, boardIndex), UploadSummaryHead(form, scheduleName), result);
   return result;
 }
 

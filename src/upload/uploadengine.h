@@ -113,8 +113,9 @@ void StoreScheduleName(std::array<char, 30>& field, const QString& name);
 // CmdDisplayRun 2 (stop) or 1 (start) with its log line; true when the board took it.
 bool SendDisplayRun(TFormMain& form, bool isTcp, uint8_t address, uint8_t param, const QString& prefix);
 
-// The head of an upload's summary line: Message43 + " (" + the schedule's file name + ") ".
-QString UploadSummaryHead(const TFormMain& form);
+// The head of an upload's summary line: Message43 + " (" + scheduleName + ") ", where
+// scheduleName is the file name of the schedule the board data files were built from.
+QString UploadSummaryHead(const TFormMain& form, const QString& scheduleName);
 
 // The one summary line of a target's upload: head is the text before the outcome, such as
 // UploadSummaryHead.
@@ -122,5 +123,8 @@ void LogUploadResult(TFormMain& form, const QString& prefix, const QString& head
 
 // Uploads the board data files to one target: isTcp says which link is open, address is the
 // board's (0xF0 the divided display's broadcast address), flag is not read, boardIndex names the
-// board in board-list mode. Every target's run ends with one summary line in the log.
-UploadResult SendBoardDataFiles(TFormMain& form, bool isTcp, uint8_t address, int flag, int boardIndex);
+// board in board-list mode. Every target's run ends with one summary line in the log, which
+// names scheduleName: the file name of the schedule the files were built from (the upload
+// path), which need not be the window's last schedule.
+UploadResult SendBoardDataFiles(TFormMain& form, bool isTcp, uint8_t address, int flag, int boardIndex,
+                                const QString& scheduleName);

@@ -63,7 +63,7 @@ TEST_F(LateUpload, AnimationBlockAnsweredLateAndALaterBlockUnansweredAreBothSent
   // Frames: the schedule segment, then animation blocks 0, 1, 1 again, 2, 3, 4, ...
   board_->delayReplyTo(2, 450);  // block 1 is answered 250 ms after its wait ended
   board_->dropReplyTo(6);        // block 4 is not answered the first time
-  const UploadResult r = SendBoardDataFiles(form(), true, 1, 1, 0);
+  const UploadResult r = SendBoardDataFiles(form(), true, 1, 1, 0, "Test.sch");
   EXPECT_EQ(r.outcome, UploadOutcome::Done);
   for (int i = 0; i < 6; ++i) EXPECT_EQ(timesSent(CmdAnimationBlock, i), i == 1 || i == 4 ? 2 : 1) << i;
   const QStringList lines = uploadLines();

@@ -109,7 +109,7 @@ class EngineTest : public UploadTest {
   UploadResult send(uint8_t address = 1) {
     EXPECT_TRUE(openTcp());
     board_->clearFrames();
-    return SendBoardDataFiles(form(), true, address, 0, 0);
+    return SendBoardDataFiles(form(), true, address, 0, 0, "Test.sch");
   }
 };
 
