@@ -2,7 +2,6 @@
 // board of 12 × 4 modules (3072 frames of 3072 bytes), in a temporary program folder.
 #include <benchmark/benchmark.h>
 
-#include <QApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QImage>
@@ -73,12 +72,3 @@ void BM_MakeBoardDataFiles(benchmark::State& state) {
 BENCHMARK(BM_MakeBoardDataFiles)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 }  // namespace
-
-int main(int argc, char** argv) {
-  qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}

@@ -3,7 +3,6 @@
 // paints it) for every effect, and a whole play through all of them at a 16 ms tick.
 #include <benchmark/benchmark.h>
 
-#include <QApplication>
 #include <QImage>
 #include <QPainter>
 
@@ -125,11 +124,3 @@ void BM_PlayEveryEffectAt16ms(benchmark::State& state) {
 BENCHMARK(BM_PlayEveryEffectAt16ms)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace
-
-int main(int argc, char** argv) {
-  qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  return 0;
-}

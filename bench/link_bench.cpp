@@ -75,5 +75,3 @@ void BM_ParseReplies(benchmark::State& state) {
 BENCHMARK(BM_ParseReplies)->ArgsProduct({{0, 1, 2, 3, 6}, {1, 14, 196, 1000}});
 
 }  // namespace
-
-BENCHMARK_MAIN();

@@ -4,11 +4,8 @@
 // For comparison, the same pictures read whole.
 #include <benchmark/benchmark.h>
 
-#include <QApplication>
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QTemporaryDir>
 
 #include <memory>
 
@@ -47,9 +44,7 @@ void ReportMemory(benchmark::State& state, double before) {
 class PhotoFolder {
  public:
   PhotoFolder() {
-    qputenv("ORVELKAM_HOME", (dir_.path() + "/").toUtf8());
-    const QString images = dir_.path() + "/Data/Image/";
-    QDir().mkpath(images);
+    const QString images = folder_.images();
     const auto fill = [](int y, QRgb* row) {
       for (int x = 0; x < kPhotoWidth; ++x) {
         const unsigned v = (unsigned(x / 8) * 2654435761u) ^ (unsigned(y / 8) * 40503u);
@@ -60,10 +55,10 @@ class PhotoFolder {
           picturewriter::WriteJpeg(images + "photo.jpg", kPhotoWidth, kPhotoHeight, fill);
   }
   bool ok() const { return ok_; }
-  QString path(const QString& relative) const { return dir_.path() + "/" + relative; }
+  QString path(const QString& relative) const { return folder_.path(relative); }
 
  private:
-  QTemporaryDir dir_;
+  benchboard::ProgramFolder folder_;
   bool ok_ = false;
 };
 
@@ -112,12 +107,3 @@ void BM_WholeJpegPhoto(benchmark::State& state) { ReadWhole(state, true); }
 BENCHMARK(BM_WholeJpegPhoto)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 }  // namespace
-
-int main(int argc, char** argv) {
-  qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}

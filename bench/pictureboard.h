@@ -1,8 +1,11 @@
 #pragma once
-// A main window whose board data files the picture benchmarks build: a board of the given size
-// and a schedule file of one picture row, in the program folder ORVELKAM_HOME names.
+// The picture benchmarks' program folder, and a main window whose board data files they build:
+// a board of the given size and a schedule file of one picture row, in the program folder
+// ORVELKAM_HOME names.
 #include <QByteArray>
+#include <QDir>
 #include <QString>
+#include <QTemporaryDir>
 
 #include <memory>
 #include <vector>
@@ -11,6 +14,20 @@
 #include "shell/tformmain.h"
 
 namespace benchboard {
+
+// A temporary program folder, named by ORVELKAM_HOME while it lives, with its picture folder.
+class ProgramFolder {
+ public:
+  ProgramFolder() {
+    qputenv("ORVELKAM_HOME", (dir_.path() + "/").toUtf8());
+    QDir().mkpath(images());
+  }
+  QString path(const QString& relative) const { return dir_.path() + "/" + relative; }
+  QString images() const { return path("Data/Image/"); }
+
+ private:
+  QTemporaryDir dir_;
+};
 
 struct PictureBoard {
   std::unique_ptr<TFormMain> form;

@@ -45,5 +45,3 @@ void CmykJpeg8001x8000(benchmark::State& state) { RefuseJpeg(state, picturefixtu
 BENCHMARK(CmykJpeg8001x8000);
 
 }  // namespace
-
-BENCHMARK_MAIN();

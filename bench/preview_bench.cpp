@@ -4,7 +4,6 @@
 // through the bit planes) on the same two boards.
 #include <benchmark/benchmark.h>
 
-#include <QApplication>
 #include <QDir>
 #include <QImage>
 #include <QTemporaryDir>
@@ -108,11 +107,3 @@ void BM_SmallTextPage(benchmark::State& state) {
 BENCHMARK(BM_SmallTextPage)->Args({40, 16})->Args({6, 2})->Unit(benchmark::kMillisecond);
 
 }  // namespace
-
-int main(int argc, char** argv) {
-  qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  return 0;
-}

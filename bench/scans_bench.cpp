@@ -6,17 +6,15 @@
 // past the bound on the pixels a Huffman-coded file's length allows.
 #include <benchmark/benchmark.h>
 
-#include <QApplication>
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QTemporaryDir>
 
 #include <algorithm>
 #include <memory>
 
 #include "lang/langslots.h"
 #include "pictureboard.h"
+#include "platform/atomicfile.h"
 #include "shell/messageform.h"
 #include "shell/tformmain.h"
 #include "support/picturewriter.h"
@@ -34,9 +32,7 @@ QString NameOf(bool arithmetic, int scans) {
 class ScansFolder {
  public:
   ScansFolder() {
-    qputenv("ORVELKAM_HOME", (dir_.path() + "/").toUtf8());
-    const QString images = dir_.path() + "/Data/Image/";
-    QDir().mkpath(images);
+    const QString images = folder_.images();
     const auto grey = [](int, QRgb* row) { std::fill_n(row, kSide, qRgb(128, 128, 128)); };
     ok_ = true;
     for (const bool arithmetic : {true, false}) {
@@ -51,19 +47,16 @@ class ScansFolder {
       QByteArray bytes = file.readAll();
       file.close();
       if (!arithmetic) bytes = picturewriter::PaddedWithComments(bytes, qint64(kSide) * kSide / 1024 + 8192);
-      ok_ = ok_ && write(one, bytes) &&
-            write(images + NameOf(arithmetic, kManyScans), picturewriter::WithCopiesOfFirstScan(bytes, kManyScans - 1));
+      const QByteArray many = picturewriter::WithCopiesOfFirstScan(bytes, kManyScans - 1);
+      ok_ = ok_ && !bytes.isEmpty() && !many.isEmpty() && AtomicFile::write(one, bytes) &&
+            AtomicFile::write(images + NameOf(arithmetic, kManyScans), many);
     }
   }
   bool ok() const { return ok_; }
-  qint64 size(const QString& name) const { return QFileInfo(dir_.path() + "/Data/Image/" + name).size(); }
+  qint64 size(const QString& name) const { return QFileInfo(folder_.images() + name).size(); }
 
  private:
-  static bool write(const QString& path, const QByteArray& bytes) {
-    QFile file(path);
-    return !bytes.isEmpty() && file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size();
-  }
-  QTemporaryDir dir_;
+  benchboard::ProgramFolder folder_;
   bool ok_ = false;
 };
 
@@ -108,12 +101,3 @@ BENCHMARK(BM_BoardFilesFromScans)
     ->MinTime(2.0);
 
 }  // namespace
-
-int main(int argc, char** argv) {
-  qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}

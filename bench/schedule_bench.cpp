@@ -2,7 +2,6 @@
 // window's grid.
 #include <benchmark/benchmark.h>
 
-#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QTableWidget>
@@ -66,12 +65,3 @@ void BM_LoadScheduleFile1024(benchmark::State& state) {
 BENCHMARK(BM_LoadScheduleFile1024)->Unit(benchmark::kMillisecond);
 
 }  // namespace
-
-int main(int argc, char** argv) {
-  qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}

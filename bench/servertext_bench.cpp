@@ -63,5 +63,3 @@ BENCHMARK(BM_RandomText) SIZES;
 BENCHMARK(BM_RandomSequences) SIZES;
 
 }  // namespace
-
-BENCHMARK_MAIN();

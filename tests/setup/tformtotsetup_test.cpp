@@ -8,7 +8,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QRadioButton>
 #include <QTimer>
 #include <QToolButton>
 
@@ -26,6 +25,7 @@
 #include "shell/tformtransfer.h"
 #include "shots.h"
 #include "upload/tformtransferoption.h"
+#include "upload/resendchoice.h"
 #include "upload/transfercancel.h"
 
 namespace {
@@ -103,19 +103,7 @@ class HubTest : public HubTestBase {
 
   // Clicks the hub's upload button while the resend dialog, when it comes, gets `answer`.
   void upload(TFormTotSetup& hub, int answer = TFormTransferOption::kSend, bool* asked = nullptr) {
-    QTimer responder;
-    QObject::connect(&responder, &QTimer::timeout, [&] {
-      auto* d = qobject_cast<TFormTransferOption*>(QApplication::activeModalWidget());
-      if (!d) return;
-      if (asked) *asked = true;
-      if (answer == TFormTransferOption::kSend) {
-        d->RadioButtonSelectAll->click();
-        d->BitBtnOk->click();
-      } else {
-        d->BCancel->click();
-      }
-    });
-    responder.start(1);
+    const uploadtest::AnswerResendChoice responder(answer, asked);
     hub.BSchSend->click();
   }
 

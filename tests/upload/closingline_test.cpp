@@ -3,12 +3,9 @@
 // the boards and in every outcome.
 #include <gtest/gtest.h>
 
-#include <QApplication>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QRadioButton>
 #include <QRegularExpression>
-#include <QTimer>
 #include <QToolButton>
 
 #include "lang/langtexts.h"
@@ -18,7 +15,7 @@
 #include "shell/messageform.h"
 #include "shell/tformtransfer.h"
 #include "support/picturewriter.h"
-#include "upload/tformtransferoption.h"
+#include "upload/resendchoice.h"
 
 namespace {
 
@@ -69,17 +66,8 @@ class ClosingLineRoad : public setuptest::SetupTest, public testing::WithParamIn
     linktest::UseOneModuleBoard(form());
     form().Settings.User.CommWaitingTime = 300;
     form().show();
-    // The resend question of schedules with an animation row: every animation goes again.
-    QObject::connect(&resend_, &QTimer::timeout, [] {
-      if (auto* d = qobject_cast<TFormTransferOption*>(QApplication::activeModalWidget())) {
-        d->RadioButtonSelectAll->click();
-        d->BitBtnOk->click();
-      }
-    });
-    resend_.start(1);
   }
   void TearDown() override {
-    resend_.stop();
     CloseTransferForm();
     form().OpenSetupHub = nullptr;
     SetupTest::TearDown();
@@ -178,7 +166,8 @@ class ClosingLineRoad : public setuptest::SetupTest, public testing::WithParamIn
     }
   }
 
-  QTimer resend_;
+  // The schedules hold an animation row: every upload asks which animations go again.
+  const uploadtest::AnswerResendChoice resend_;
 };
 
 TEST_P(ClosingLineRoad, NamesTheScheduleTheBoardsGot) {
