@@ -1,5 +1,7 @@
 // Building the board data files of a full schedule: 1024 rows of three-page text images on a
-// board of 12 × 4 modules (3072 frames of 3072 bytes), in a temporary program folder.
+// board of 12 × 4 modules (3072 frames of 3072 bytes), in a temporary program folder; and one
+// frame of the largest board (40 × 16 modules) through the bit-plane encoder, beside the same
+// picture read pixel by pixel through QImage::pixel, the way the encoder would be written plainly.
 #include <benchmark/benchmark.h>
 
 #include <QDir>
@@ -11,6 +13,7 @@
 #include <random>
 #include <vector>
 
+#include "boardfiles/bitplanes.h"
 #include "platform/bitmapfile.h"
 #include "schedule/schedulefile.h"
 #include "shell/tformmain.h"
@@ -70,5 +73,43 @@ void BM_MakeBoardDataFiles(benchmark::State& state) {
   form.reset();
 }
 BENCHMARK(BM_MakeBoardDataFiles)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+// args: the picture's format (0 RGB888, 1 RGB32) and the scan order (0 rows, 1 columns).
+constexpr int kLargestWidth = 40, kLargestHeight = 16;
+QImage LargestBoardPicture(const benchmark::State& state) {
+  return Noise(kLargestWidth * 16, kLargestHeight * 16, 7)
+      .convertToFormat(state.range(0) == 0 ? QImage::Format_RGB888 : QImage::Format_RGB32);
+}
+ScanOrder OrderOf(const benchmark::State& state) { return state.range(1) == 0 ? ScanOrder::Rows : ScanOrder::Columns; }
+
+void BM_ImageToBitPlanes(benchmark::State& state) {
+  const QImage picture = LargestBoardPicture(state);
+  PlaneBufferArray planes{};
+  for (auto _ : state) {
+    if (!ImageToBitPlanes(picture, 0, 0, kLargestWidth, kLargestHeight, false, OrderOf(state), planes))
+      return state.SkipWithError("the encoder refused the board");
+    benchmark::DoNotOptimize(planes.data());
+  }
+}
+BENCHMARK(BM_ImageToBitPlanes)->ArgNames({"rgb32", "columns"})->ArgsProduct({{0, 1}, {0, 1}})
+    ->Unit(benchmark::kMicrosecond);
+
+// The same frame's elements lit or dark through QImage::pixel, in the same order.
+void BM_PixelReads(benchmark::State& state) {
+  const QImage picture = LargestBoardPicture(state);
+  const bool rows = OrderOf(state) == ScanOrder::Rows;
+  const int w = kLargestWidth * 16, h = kLargestHeight * 16;
+  for (auto _ : state) {
+    int lit = 0;
+    for (int a = 0; a < (rows ? h : w); ++a)
+      for (int b = 0; b < (rows ? w : h); ++b) {
+        const QRgb c = rows ? picture.pixel(b, a) : picture.pixel(a, b);
+        lit += (qRed(c) >= 150) + (qGreen(c) >= 150);
+      }
+    benchmark::DoNotOptimize(lit);
+  }
+}
+BENCHMARK(BM_PixelReads)->ArgNames({"rgb32", "columns"})->ArgsProduct({{0, 1}, {0, 1}})
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <QElapsedTimer>
 #include <QImage>
 #include <QRandomGenerator>
 
@@ -11,7 +10,7 @@
 namespace {
 
 // The encoder written plainly, pixel by pixel through QImage::pixel: the reference for the
-// fast one and the baseline of the speed check.
+// fast one.
 void ReferenceBitPlanes(const QImage& img, int col, int row, int wm, int hm, bool swap, ScanOrder order,
                         std::vector<uint8_t>& out) {
   out.assign(kPlaneBufferBytes, 0);
@@ -254,39 +253,19 @@ TEST(BitPlanes, BoardsLargerThanAPlaneAreRefused) {
   EXPECT_TRUE(LedFrameOf(small, 5, 1).isEmpty());
 }
 
-// Speed of one frame on the largest board against reading the picture through QImage::pixel.
-TEST(BitPlanes, LargestBoardIsAtLeastTwentyTimesFasterThanPixelReads) {
+// The largest board in both picture formats and both scan orders. (What a frame costs, against
+// reading the picture through QImage::pixel, is measured in bench/boardfiles_bench.cpp.)
+TEST(BitPlanes, LargestBoardMatchesThePixelByPixelReadingInEveryFormat) {
   const int wm = 40, hm = 16;  // 640 modules
   PlaneBufferArray planes;
   std::vector<uint8_t> reference;
-
-  auto bestOf = [](int rounds, auto&& work) {
-    qint64 best = -1;
-    for (int i = 0; i < rounds; ++i) {
-      QElapsedTimer t;
-      t.start();
-      work();
-      const qint64 ns = t.nsecsElapsed();
-      if (best < 0 || ns < best) best = ns;
-    }
-    return best;
-  };
   for (QImage::Format format : {QImage::Format_RGB888, QImage::Format_RGB32})
   for (ScanOrder order : {ScanOrder::Rows, ScanOrder::Columns}) {
     const QImage img = RandomPicture(wm * 16, hm * 16, format, 7);
-    const qint64 slow = bestOf(5, [&] { ReferenceBitPlanes(img, 0, 0, wm, hm, false, order, reference); });
-    const qint64 fast = bestOf(50, [&] { ImageToBitPlanes(img, 0, 0, wm, hm, false, order, planes); });
-    ASSERT_TRUE(std::equal(reference.begin(), reference.end(), planes.begin()));
-    const double ratio = double(slow) / double(std::max<qint64>(fast, 1));
-    const std::string name = std::string(format == QImage::Format_RGB888 ? "rgb888" : "rgb32") +
-                             (order == ScanOrder::Rows ? "_row_order" : "_column_order");
-    std::printf("ImageToBitPlanes, 40 x 16 modules, %s: %.1f us per frame; through QImage::pixel: %.1f us; %.1f times faster\n",
-                name.c_str(), fast / 1000.0, slow / 1000.0, ratio);
-    RecordProperty(name + "_us_per_frame", int(fast / 1000));
-    RecordProperty(name + "_speedup", int(ratio));
-#if defined(NDEBUG) && !defined(__SANITIZE_ADDRESS__)
-    EXPECT_GE(ratio, 20.0);
-#endif
+    ReferenceBitPlanes(img, 0, 0, wm, hm, false, order, reference);
+    ASSERT_TRUE(ImageToBitPlanes(img, 0, 0, wm, hm, false, order, planes));
+    EXPECT_TRUE(std::equal(reference.begin(), reference.end(), planes.begin()))
+        << (format == QImage::Format_RGB888 ? "rgb888" : "rgb32") << (order == ScanOrder::Rows ? " rows" : " columns");
   }
 }
 

@@ -9,8 +9,6 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QTableWidget>
-#include <QTextCursor>
-#include <QTextDocument>
 #include <QTextEdit>
 #include <QTimer>
 
@@ -18,7 +16,6 @@
 
 #include "platform/ansitext.h"
 #include "platform/bitmapfile.h"
-#include "platform/richtextfile.h"
 #include "preview/previewmessages.h"
 #include "preview/previewtimer.h"
 #include "preview/tformpreview.h"
@@ -29,6 +26,7 @@
 #include "shell/messagemap.h"
 #include "shell/tformmain.h"
 #include "schedulefixtures.h"
+#include "support/panefile.h"
 #include "support/picturefixtures.h"
 #include "support/testenv.h"
 #include "textimage/textimagelayout.h"
@@ -88,14 +86,7 @@ class ContentImportTest : public schedtest::MainWindowTest {
     ASSERT_TRUE(WriteTextImageLayout(with(lagPath, ".rbc"), record));
   }
   void writePane(const QString& file, const QString& text, QRgb colour) {
-    QTextDocument doc;
-    QTextCharFormat f;
-    f.setFontFamilies({QStringLiteral("굴림")});
-    f.setProperty(RichTextFile::CharsetProperty, 129);
-    f.setFontPointSize(12);
-    f.setForeground(QColor(colour));
-    QTextCursor(&doc).insertText(text, f);
-    ASSERT_TRUE(RichTextFile::save(file, doc));
+    ASSERT_TRUE(testenv::WritePaneFile(file, text, QColor(colour)));
   }
   // A text image in the text folder: its pane files and layout.
   QString textImage(const QString& name, const Layout& l) {

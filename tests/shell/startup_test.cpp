@@ -2,7 +2,6 @@
 
 #include <QComboBox>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QProcess>
 #include <QTextEdit>
@@ -31,15 +30,10 @@ class StartupTest : public testenv::ProgramFolderTest {
 };
 
 TEST_F(StartupTest, FirstStartBuildsTheTreeAndWritesTheSettings) {
-  QElapsedTimer timer;
-  timer.start();
+  // (What the first start costs is measured in bench/shell_bench.cpp.)
   auto form = start();
   form->show();
   ProcessMessages();
-  const qint64 ms = timer.elapsed();
-  RecordProperty("startup_ms", static_cast<int>(ms));
-  std::printf("start-up to a shown main window: %lld ms\n", static_cast<long long>(ms));
-  EXPECT_LT(ms, 3000);
 
   for (const QString& f : kFolders) EXPECT_TRUE(QDir(path(f)).exists()) << f.toStdString();
   EXPECT_EQ(QDir::currentPath() + "/", home());

@@ -28,6 +28,7 @@
 #include "platform/richtextfile.h"
 #include "platform/tick.h"
 #include "shell/tformmain.h"
+#include "support/panefile.h"
 #include "support/testenv.h"
 #include "textimage/texteditorrules.h"
 #include "textimage/textimagelayout.h"
@@ -528,16 +529,8 @@ TEST_F(TextEditorTest, ScreenshotOfTheAdvancedEditor) {
   const std::pair<const char*, QColor> panes[] = {
       {".lag", QColor(255, 255, 0)}, {".lag2", QColor(255, 0, 0)}, {".lag3", QColor(0, 0, 0)}};
   const QString words[] = {QStringLiteral("안녕"), QStringLiteral("전광판 한글 LED"), QStringLiteral("서울")};
-  for (int k = 0; k < 3; ++k) {
-    QTextDocument doc;
-    QTextCharFormat f;
-    f.setFontFamilies({QStringLiteral("굴림")});
-    f.setProperty(RichTextFile::CharsetProperty, 129);
-    f.setFontPointSize(12);
-    f.setForeground(panes[k].second);
-    QTextCursor(&doc).insertText(words[k], f);
-    ASSERT_TRUE(RichTextFile::save(path("Data/Text/shot") + QLatin1String(panes[k].first), doc));
-  }
+  for (int k = 0; k < 3; ++k)
+    ASSERT_TRUE(testenv::WritePaneFile(path("Data/Text/shot") + QLatin1String(panes[k].first), words[k], panes[k].second));
   for (const char* language : {"korea", "english"}) {
     m.Lang = QLatin1String(language);
     form->LoadLanguage(m.Lang);

@@ -3,18 +3,15 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QTextCursor>
-#include <QTextDocument>
 #include <QTextEdit>
 
 #include <algorithm>
-#include <iostream>
 #include <set>
 
 #include "platform/bitmapfile.h"
-#include "platform/richtextfile.h"
+#include "support/panefile.h"
 #include "support/testenv.h"
 #include "textimage/textimagelayout.h"
 #include "textimage/tformtextimage.h"
@@ -71,14 +68,7 @@ class TextImageRendererTest : public testenv::ProgramFolderTest {
 
   // A pane file holding one line of text in a Korean face, 12 points, in the colour.
   void writePane(const QString& file, const QString& text, QRgb colour, qreal points = 12) {
-    QTextDocument doc;
-    QTextCharFormat f;
-    f.setFontFamilies({QStringLiteral("굴림")});
-    f.setProperty(RichTextFile::CharsetProperty, 129);
-    f.setFontPointSize(points);
-    f.setForeground(QColor(colour));
-    QTextCursor(&doc).insertText(text, f);
-    ASSERT_TRUE(RichTextFile::save(file, doc));
+    ASSERT_TRUE(testenv::WritePaneFile(file, text, QColor(colour), points));
   }
 
   void writePicture(const QString& name, int w, int h, QRgb colour) {
@@ -371,26 +361,14 @@ TEST_F(TextImageRendererTest, CaptureFirstPaneDropsTheTopRow) {
   EXPECT_GT(coloursIn(capture, capture.rect()).count(kRed), 0u);
 }
 
-TEST_F(TextImageRendererTest, BenchmarkThreePanesThreePagesOnTwelveByFour) {
+// (What this render costs is measured in bench/textimage_bench.cpp.)
+TEST_F(TextImageRendererTest, ThreePanesThreePagesOnTwelveByFour) {
   writeLayout(lag(), {.kind = 3, .pages = 3, .panes = 3, .side = 4, .colour1 = kGreen, .colour2 = kBlack,
                       .colour3 = kRed});
   writePane(lag(), QStringLiteral("오늘의 안내 말씀 한글 LED 전광판"), kYellow, 24);
   writePane(with(lag(), ".lag2"), QStringLiteral("가운데 창"), kYellow, 12);
   writePane(with(lag(), ".lag3"), QStringLiteral("오른쪽 창"), kGreen, 9);
-  qint64 best = std::numeric_limits<qint64>::max();
-  for (int run = 0; run < 5; ++run) {
-    QElapsedTimer timer;
-    timer.start();
-    const QImage image = render(lag(), 12, 4);
-    best = std::min(best, timer.nsecsElapsed());
-    ASSERT_EQ(image.size(), QSize(192, 64));
-  }
-  const double ms = best / 1e6;
-  std::cout << "[ BENCH    ] three-pane, three-page text image on a 12 x 4 board: " << ms << " ms\n";
-  RecordProperty("render_ms", QString::number(ms, 'f', 2).toStdString());
-#if !defined(__SANITIZE_ADDRESS__)
-  EXPECT_LT(ms, 50.0);
-#endif
+  EXPECT_EQ(render(lag(), 12, 4).size(), QSize(192, 64));
 }
 
 }  // namespace
