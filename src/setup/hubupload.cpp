@@ -120,6 +120,7 @@ void TFormTotSetup::BSchSendClick() {
     auto dialog = std::make_unique<TFormTransferOption>(this);
     dialog->SetEntries(f.Schedule.ScheduleTable.data(),
                        std::clamp<int>(f.Schedule.ScheduleRowCount, 0, int(f.Schedule.ScheduleTable.size())));
+    dialog->SetScheduleName(name);
     int result = TFormTransferOption::kCancel;
     try {
       result = dialog->exec();

@@ -8,7 +8,6 @@
 #include <QTimer>
 
 #include "shell/tformmain.h"
-#include "textimage/filenames.h"
 
 namespace {
 
@@ -100,7 +99,7 @@ void TFormTransferOption::FormShow() {
   }
   CheckListBoxFile->clear();
   entryMap_.clear();
-  LabelSchedule->setText(FormMain ? FileNames::NamePart(FormMain->Schedule.CurrentScheduleFile) : QString());
+  LabelSchedule->setText(scheduleName_);
   for (int j = 0; j < rowCount_; ++j) {
     const ScheduleRow& row = rows_[j];
     if (row.SendFlag == 0 || row.ContentKind != ContentKind::VideoImage) continue;

@@ -24,6 +24,9 @@ class TFormTransferOption : public QDialog {
   // The rows the choice is written into (the caller's table, which must outlive the dialog)
   // and how many of them count. Called once, before the dialog is shown.
   void SetEntries(ScheduleRow* rows, int count);
+  // The schedule the upload sends, shown at the top: the file name of the upload path, which
+  // need not be the schedule in the main window.
+  void SetScheduleName(const QString& name) { scheduleName_ = name; }
 
   void FormShow();
   void RadioButtonSelectAllClick();
@@ -55,5 +58,6 @@ class TFormTransferOption : public QDialog {
   int rowCount_ = 0;
   bool hasMap_ = false;
   std::vector<int> entryMap_;
+  QString scheduleName_;
   bool placed_ = false;
 };

@@ -153,7 +153,8 @@ class UploadCommand {
   }
   std::optional<QString> AskSaveAndPath();
   bool Rebuild(const QString& path);
-  bool ChooseResends();
+  // The resend question, which names the schedule being sent.
+  bool ChooseResends(const QString& scheduleName);
   void ServeTargets(const QString& scheduleName);
   // CmdDisplayRun 2 (stop) or 1 (start) with its log line; true when the board took it.
   bool DisplayRun(bool tcp, uint8_t address, uint8_t param, const QString& prefix);
@@ -205,10 +206,11 @@ bool UploadCommand::Rebuild(const QString& path) {
   return false;
 }
 
-bool UploadCommand::ChooseResends() {
+bool UploadCommand::ChooseResends(const QString& scheduleName) {
   auto dialog = std::make_unique<TFormTransferOption>(&f_);
   dialog->SetEntries(f_.Schedule.ScheduleTable.data(),
                      std::clamp<int>(f_.Schedule.ScheduleRowCount, 0, int(f_.Schedule.ScheduleTable.size())));
+  dialog->SetScheduleName(scheduleName);
   const int result = dialog->exec();
   dialog.reset();
   if (result == TFormTransferOption::kSend) return true;
@@ -322,9 +324,10 @@ void UploadCommand::Run() {
   }
   f_.Upload.Running = 1;
   busy_.Enter();
-  const bool go = Rebuild(*path) && (!animations || ChooseResends());
+  const QString scheduleName = FileNames::NamePart(*path);
+  const bool go = Rebuild(*path) && (!animations || ChooseResends(scheduleName));
   if (go) {
-    ServeTargets(FileNames::NamePart(*path));
+    ServeTargets(scheduleName);
     if (Button() && Button()->isChecked() && f_.TransferForm) CloseTransferForm();
     busy_.Restore();
     if (kind_ == UploadKind::Schedule) {

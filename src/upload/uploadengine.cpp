@@ -185,8 +185,13 @@ QString BoardPrefixOf(const TFormMain& form, int boardIndex) {
 
 class UploadRun {
  public:
-  UploadRun(TFormMain& form, bool isTcp, uint8_t address, int boardIndex)
-      : f_(form), link_(form.Link), isTcp_(isTcp), address_(address), boardIndex_(boardIndex) {}
+  UploadRun(TFormMain& form, bool isTcp, uint8_t address, int boardIndex, const QString& scheduleName)
+      : f_(form),
+        link_(form.Link),
+        isTcp_(isTcp),
+        address_(address),
+        boardIndex_(boardIndex),
+        scheduleHead_(UploadSummaryHead(form, scheduleName)) {}
 
   UploadOutcome Run();
   bool confirmed() const { return confirmed_; }
@@ -227,6 +232,8 @@ class UploadRun {
   bool isTcp_;
   uint8_t address_;
   int boardIndex_;
+  // Message43 + " (" + the schedule being sent + ") ": every line of the schedule block starts so.
+  QString scheduleHead_;
   QString prefix_;
   int packetSize_ = 1024;
   int fileCount_ = 1;
@@ -268,8 +275,7 @@ bool UploadRun::SendScheduleBlock() {
   const QByteArray block = BuildCurrentScheduleBlock(f_, false, BlockScanMode::KeepGoing, &built);
   if (!built) return false;
   const int count = upload::SegmentCount(block.size(), packetSize_);
-  const QString name = FileNames::NamePart(f_.Settings.Main.LastSchName);
-  const QString line = text("Message43") + " (" + name + ") ";
+  const QString& line = scheduleHead_;
   if (count > upload::kMaxSegments) {
     Log(line + "[FAIL]", Qt::red);
     FailureBox(text("Message43") + " " + text("Message44"));
@@ -387,7 +393,7 @@ UploadOutcome UploadRun::Run() {
     sizes.push_back(!file.path.isEmpty() && info.isFile() ? info.size() : -1);
   }
   if (upload::LongestBlockSequence(plan, sizes, packetSize_) > upload::kMaxBlocksInSequence) {
-    Log(text("Message43") + " (" + FileNames::NamePart(s.Main.LastSchName) + ") [FAIL]", Qt::red);
+    Log(scheduleHead_ + "[FAIL]", Qt::red);
     FailureBox(text("Message43") + " " + text("Message44"));
     return UploadOutcome::Failed;
   }
@@ -428,7 +434,7 @@ UploadOutcome UploadRun::Run() {
 
 UploadResult SendBoardDataFiles(TFormMain& form, bool isTcp, uint8_t address, int /*flag*/, int boardIndex,
                                 const QString& scheduleName) {
-  UploadRun run(form, isTcp, address, boardIndex);
+  UploadRun run(form, isTcp, address, boardIndex, scheduleName);
   UploadResult result;
   result.outcome = run.Run();
   result.confirmed = run.confirmed();

@@ -123,8 +123,8 @@ void LogUploadResult(TFormMain& form, const QString& prefix, const QString& head
 
 // Uploads the board data files to one target: isTcp says which link is open, address is the
 // board's (0xF0 the divided display's broadcast address), flag is not read, boardIndex names the
-// board in board-list mode. Every target's run ends with one summary line in the log, which
-// names scheduleName: the file name of the schedule the files were built from (the upload
-// path), which need not be the window's last schedule.
+// board in board-list mode. Every target's run ends with one summary line in the log. That line
+// and the lines of the schedule block name scheduleName: the file name of the schedule the files
+// were built from (the upload path), which need not be the window's last schedule.
 UploadResult SendBoardDataFiles(TFormMain& form, bool isTcp, uint8_t address, int flag, int boardIndex,
                                 const QString& scheduleName);

@@ -1,5 +1,6 @@
-// The line that closes an upload of board data files names the schedule the boards got: the
-// file the files were built from, which is also the name their records keep, on every road to
+// One upload of board data files names one schedule: the one the boards got, the file the files
+// were built from, which is also the name their records keep. The resend question, every line of
+// the schedule block's segments and the line that closes the upload name it, on every road to
 // the boards and in every outcome.
 #include <gtest/gtest.h>
 
@@ -113,6 +114,16 @@ class ClosingLineRoad : public setuptest::SetupTest, public testing::WithParamIn
     return path("Data/Sch/" + name);
   }
 
+  // The schedule names of every line that names one: the schedule block's segments and the
+  // closing lines, in order.
+  QStringList namedSchedules() {
+    const QRegularExpression named(QRegularExpression::escape(form().LangText("Message43")) + " \\(([^)]*)\\) ");
+    QStringList names;
+    for (const QString& line : linktest::LogTexts(form()))
+      if (const QRegularExpressionMatch m = named.match(line); m.hasMatch()) names << m.captured(1);
+    return names;
+  }
+
   // The schedule names of the lines that close an upload, in order.
   QStringList closingNames() {
     const auto t = [this](const char* key) { return QRegularExpression::escape(form().LangText(key)); };
@@ -166,11 +177,13 @@ class ClosingLineRoad : public setuptest::SetupTest, public testing::WithParamIn
     }
   }
 
-  // The schedules hold an animation row: every upload asks which animations go again.
-  const uploadtest::AnswerResendChoice resend_;
+  // The schedules hold an animation row: every upload asks which animations go again, and
+  // each question names a schedule.
+  QStringList asked_;
+  const uploadtest::AnswerResendChoice resend_{TFormTransferOption::kSend, nullptr, &asked_};
 };
 
-TEST_P(ClosingLineRoad, NamesTheScheduleTheBoardsGot) {
+TEST_P(ClosingLineRoad, NamesOnlyTheScheduleTheBoardsGot) {
   const Road& road = GetParam();
   if (road.korean) setuptest::UseBuiltInTexts(form(), LangSet::Korean);
   reach(road.target);
@@ -184,6 +197,13 @@ TEST_P(ClosingLineRoad, NamesTheScheduleTheBoardsGot) {
     const QString kept = road.record == Record::GroupSchedule ? r.groupScheduleName() : r.scheduleName();
     EXPECT_EQ(kept.toStdString(), road.sent.toStdString()) << "board " << i;
   }
+  EXPECT_EQ(asked_.join(" | ").toStdString(), road.sent.toStdString());
+  // A board that would not stop gets no segment; every other one its schedule block.
+  const QStringList named = namedSchedules();
+  if (road.target != Target::RefusingSingle) {
+    EXPECT_GT(named.size(), closingNames().size());
+  }
+  for (const QString& name : named) EXPECT_EQ(name.toStdString(), road.sent.toStdString());
 }
 
 INSTANTIATE_TEST_SUITE_P(Roads, ClosingLineRoad, testing::ValuesIn(kRoads), [](const auto& info) {

@@ -29,12 +29,12 @@ class TransferOptionTest : public uploadtest::UploadTest {
     addRow(4, "a.ovl");
     addRow(4, "b.ovl").SendFlag = 0;
     addRow(4, "c.ovl");
-    form().Schedule.CurrentScheduleFile = path("Data/Sch/Week.sch");
   }
   // Runs the dialog modally; `act` runs once it is shown. Returns its result.
   int run(const std::function<void(TFormTransferOption&)>& act, int count = -1) {
     TFormTransferOption dialog(&form());
     dialog.SetEntries(form().Schedule.ScheduleTable.data(), count < 0 ? form().Schedule.ScheduleRowCount : count);
+    dialog.SetScheduleName("Week.sch");
     QTimer::singleShot(0, &dialog, [&] { act(dialog); });
     return dialog.exec();
   }

@@ -404,10 +404,14 @@ TEST_F(EngineTest, MoreBlocksThanSixteenBitsHoldAreRefusedBeforeSending) {
   ASSERT_TRUE(big.open(QIODevice::WriteOnly));
   ASSERT_TRUE(big.resize(65536LL * 512));
   big.close();
+  // The refusal names the schedule being sent, whatever the window last held.
+  form().Settings.Main.LastSchName = path("Data/Sch/Other.sch");
   testenv::QueueAnswer(MessageYes);
   EXPECT_EQ(send().outcome, UploadOutcome::Failed);
   EXPECT_TRUE(board_->frames().empty());
   EXPECT_EQ(testenv::TakeShownBoxes().size(), 1u);
+  EXPECT_EQ(uploadLines(), (QStringList{" Schedule List (Test.sch) [FAIL]",
+                                        " Schedule List (Test.sch) Transmission failure [FAIL]"}));
 }
 
 }  // namespace
