@@ -185,13 +185,15 @@ QString BoardPrefixOf(const TFormMain& form, int boardIndex) {
 
 class UploadRun {
  public:
-  UploadRun(TFormMain& form, bool isTcp, uint8_t address, int boardIndex, const QString& scheduleName)
+  // scheduleHead: UploadSummaryHead of the schedule being sent, which every line of the
+  // schedule block starts with.
+  UploadRun(TFormMain& form, bool isTcp, uint8_t address, int boardIndex, const QString& scheduleHead)
       : f_(form),
         link_(form.Link),
         isTcp_(isTcp),
         address_(address),
         boardIndex_(boardIndex),
-        scheduleHead_(UploadSummaryHead(form, scheduleName)) {}
+        scheduleHead_(scheduleHead) {}
 
   UploadOutcome Run();
   bool confirmed() const { return confirmed_; }
@@ -232,7 +234,6 @@ class UploadRun {
   bool isTcp_;
   uint8_t address_;
   int boardIndex_;
-  // Message43 + " (" + the schedule being sent + ") ": every line of the schedule block starts so.
   QString scheduleHead_;
   QString prefix_;
   int packetSize_ = 1024;
@@ -434,12 +435,13 @@ UploadOutcome UploadRun::Run() {
 
 UploadResult SendBoardDataFiles(TFormMain& form, bool isTcp, uint8_t address, int /*flag*/, int boardIndex,
                                 const QString& scheduleName) {
-  UploadRun run(form, isTcp, address, boardIndex, scheduleName);
+  const QString head = UploadSummaryHead(form, scheduleName);
+  UploadRun run(form, isTcp, address, boardIndex, head);
   UploadResult result;
   result.outcome = run.Run();
   result.confirmed = run.confirmed();
 
-  LogUploadResult(form, BoardPrefixOf(form, boardIndex), UploadSummaryHead(form, scheduleName), result);
+  LogUploadResult(form, BoardPrefixOf(form, boardIndex), head, result);
   return result;
 }
 

@@ -113,8 +113,9 @@ void StoreScheduleName(std::array<char, 30>& field, const QString& name);
 // CmdDisplayRun 2 (stop) or 1 (start) with its log line; true when the board took it.
 bool SendDisplayRun(TFormMain& form, bool isTcp, uint8_t address, uint8_t param, const QString& prefix);
 
-// The head of an upload's summary line: Message43 + " (" + scheduleName + ") ", where
-// scheduleName is the file name of the schedule the board data files were built from.
+// The head of an upload's lines that name its schedule (the schedule block's segments and the
+// summary line): Message43 + " (" + scheduleName + ") ", where scheduleName is the file name of
+// the schedule the board data files were built from.
 QString UploadSummaryHead(const TFormMain& form, const QString& scheduleName);
 
 // The one summary line of a target's upload: head is the text before the outcome, such as

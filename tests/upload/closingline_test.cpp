@@ -34,7 +34,7 @@ struct Road {
   const char* name;
   Target target;
   Sender sender;
-  QString sent;             // the schedule the boards got: every closing line names it
+  QString sent;             // the schedule the boards got: the question and every line name it
   std::vector<int> boards;  // the board records that name it; one closing line each
   Record record;
   bool korean = false;
